@@ -7,7 +7,7 @@ namespace quillet::app {
 
 NoticeDialog::NoticeDialog(platform::WindowStyler& styler, const QString& caption,
                            const QStringList& lines, QSize clientSize, QWidget* parent)
-    : FixedDialog(parent, styler, caption, clientSize) {
+    : ui::FixedDialog(parent, styler, caption, clientSize) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 12);
     layout->addLayout(iconAndLines(lines), 1);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "FixedDialog.h"
+#include "ui/FixedDialog.h"
 
 namespace quillet::app {
 
 // A notice with the program icon, a few lines of text and the one button "확인". "확인", Esc,
 // Enter and the caption's close button all end it.
-class NoticeDialog : public FixedDialog {
+class NoticeDialog : public ui::FixedDialog {
     Q_OBJECT
   public:
     NoticeDialog(platform::WindowStyler& styler, const QString& caption, const QStringList& lines,

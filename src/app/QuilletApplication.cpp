@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-#include "ProgramIcon.h"
+#include "ui/ProgramIcon.h"
 
 namespace quillet::app {
 
@@ -18,7 +18,7 @@ void ReportError(const std::exception& error) {
 QuilletApplication::QuilletApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The application title. No display name is set: X11 window titles would carry it too.
     setApplicationName(QStringLiteral("Quillet"));
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(ui::ProgramIcon());
 }
 
 bool QuilletApplication::notify(QObject* receiver, QEvent* event) {

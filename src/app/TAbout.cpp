@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "ProgramIcon.h"
+#include "ui/ProgramIcon.h"
 
 namespace quillet::app {
 
@@ -24,9 +24,9 @@ QStringList AboutLines() {
 }
 
 TAbout::TAbout(QWidget* parent, platform::WindowStyler& styler)
-    : FixedDialog(parent, styler, QStringLiteral("About"), QSize(394, 231)) {
+    : ui::FixedDialog(parent, styler, QStringLiteral("About"), QSize(394, 231)) {
     auto* icon = new QLabel(this);
-    icon->setPixmap(ProgramPixmap(32));
+    icon->setPixmap(ui::ProgramPixmap(32));
     icon->setFixedSize(32, 32);
     icon->setAccessibleName(QStringLiteral("Quillet"));
 
@@ -74,7 +74,7 @@ TAbout::TAbout(QWidget* parent, platform::WindowStyler& styler)
 QRect TAbout::centreArea() const {
     // Over the owner, wherever it is now.
     const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    return owner ? owner->frameGeometry() : FixedDialog::centreArea();
+    return owner ? owner->frameGeometry() : ui::FixedDialog::centreArea();
 }
 
 }  // namespace quillet::app

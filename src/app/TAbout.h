@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "FixedDialog.h"
+#include "ui/FixedDialog.h"
 
 namespace quillet::app {
 
@@ -13,7 +13,7 @@ QStringList AboutLines();
 // the one button "확인". A fixed dialog above other windows, owned by `parent`, without a taskbar
 // entry, centred over `parent` at every show. "확인", Esc, Enter and the caption's close button
 // all end it. Made once and shown modally again and again.
-class TAbout : public FixedDialog {
+class TAbout : public ui::FixedDialog {
     Q_OBJECT
   public:
     TAbout(QWidget* parent, platform::WindowStyler& styler);

@@ -8,7 +8,7 @@
 namespace quillet::app {
 
 TExitProgram::TExitProgram(QWidget* parent, platform::WindowStyler& styler)
-    : FixedDialog(parent, styler, QStringLiteral("프로그램 종료?"), QSize(288, 129)) {
+    : ui::FixedDialog(parent, styler, QStringLiteral("프로그램 종료?"), QSize(288, 129)) {
     auto* ok = new QPushButton(QStringLiteral("확인"), this);
     ok->setAccessibleName(ok->text());
     // A focused auto-default button would take Enter as a click; Enter must cancel here.
@@ -47,7 +47,7 @@ void TExitProgram::showEvent(QShowEvent* event) {
     // went on, a stale "true" would otherwise make that close button confirm the next time.
     exitConfirmed_ = false;
     cancel_->setFocus();
-    FixedDialog::showEvent(event);
+    ui::FixedDialog::showEvent(event);
 }
 
 void TExitProgram::keyPressEvent(QKeyEvent* event) {

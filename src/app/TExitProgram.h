@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FixedDialog.h"
+#include "ui/FixedDialog.h"
 
 class QPushButton;
 
@@ -10,7 +10,7 @@ namespace quillet::app {
 // "확실합니까?", and the buttons "확인" and "취소", of which "취소" is the default. A fixed
 // dialog above other windows, owned by `parent`, without a taskbar entry, centred on the
 // primary screen at every show. Made once and shown modally at every close request.
-class TExitProgram : public FixedDialog {
+class TExitProgram : public ui::FixedDialog {
     Q_OBJECT
   public:
     TExitProgram(QWidget* parent, platform::WindowStyler& styler);

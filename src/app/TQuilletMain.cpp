@@ -21,7 +21,6 @@
 #include "HintTimingStyle.h"
 #include "MainMenu.h"
 #include "NotificationSound.h"
-#include "ProgramIcon.h"
 #include "QuilletApplication.h"
 #include "ScreenshotHotkeys.h"
 #include "ShellTargets.h"
@@ -38,6 +37,7 @@
 #include "platform/Platform.h"
 #include "screenshot/ScreenCapture.h"
 #include "screenshot/TFullScreenF.h"
+#include "ui/ProgramIcon.h"
 
 namespace quillet::app {
 
@@ -46,7 +46,7 @@ TQuilletMain::TQuilletMain(platform::Platform& platform, const QString& appFolde
       platform_(platform),
       appFolder_(appFolder) {
     setWindowTitle(QStringLiteral("Quillet V5.0.5"));
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(ui::ProgramIcon());
     setAccessibleName(windowTitle());
     sound_ = std::make_unique<NotificationSound>(*platform_.soundPlayer, settings_);
     buildLayout();
@@ -91,15 +91,16 @@ void TQuilletMain::buildLayout() {
     statusBar()->addWidget(statusMessagePanel_, 1);
 
     browser_ = new browser::ClipBrowser(
-        clipList_, *model_, *grid_, *preview_, clipboard_, &app::WaitPumpingMessages,
+        store_, clipList_, *model_, *grid_, *preview_, clipboard_, &app::WaitPumpingMessages,
         [this](const QString& text) { clipCountPanel_->setText(text); }, this);
     capture::CaptureSink& sink = *this;
-    capture_ = std::make_unique<capture::ClipCapture>(*platform_.clipboardReader, clipboard_, sink,
-                                                      settings_.EnableText, settings_.EnableImage);
+    capture_ =
+        std::make_unique<capture::ClipCapture>(store_, *platform_.clipboardReader, clipboard_, sink,
+                                               settings_.EnableText, settings_.EnableImage);
     watcher_ = std::make_unique<capture::ClipboardWatcher>(*platform_.clipboardChanges, clipboard_,
                                                            *capture_, sink, settings_.EnableText,
                                                            settings_.EnableImage);
-    screenCapture_ = std::make_unique<screenshot::ScreenCapture>(*platform_.screenGrabber,
+    screenCapture_ = std::make_unique<screenshot::ScreenCapture>(store_, *platform_.screenGrabber,
                                                                  clipboard_, sink, *capture_);
     // The keys run the very commands of the menu items.
     hotkeys_ = std::make_unique<ScreenshotHotkeys>(
@@ -214,14 +215,12 @@ void TQuilletMain::FormCreate() {
         QApplication::setStyle(new HintTimingStyle);
     hotkeys_->Register();
     settings_ = ReadSettings(appFolder_ + QStringLiteral("options.ini"));
-    database_ = store::ClipDatabase::OpenClipDatabase(appFolder_ + QStringLiteral("ClipsData.db"));
-    browser_->setDatabase(&*database_);
-    capture_->setDatabase(&*database_);
-    screenCapture_->setDatabase(&*database_);
-    clipList_.Fill(*database_);
+    store_.Open(appFolder_ + QStringLiteral("ClipsData.db"));
+    clipList_.Fill(store_.database());
     if (!clipList_.isEmpty()) {
         const store::ClipRow& newest = clipList_.at(clipList_.count() - 1);
-        const store::ClipContent content = database_->ReadClipContent(newest.ID, newest.DataFormat);
+        const store::ClipContent content =
+            store_.database().ReadClipContent(newest.ID, newest.DataFormat);
         if (newest.DataFormat == store::kTextClip)
             capture_->setLastClipText(content.text);
     }
@@ -334,8 +333,7 @@ void TQuilletMain::closeEvent(QCloseEvent* event) {
     // clips are safe in the database, and the run ends cleanly.
     WriteSettings(appFolder_ + QStringLiteral("options.ini"), settings_);
     hotkeys_->Release();
-    if (database_)
-        database_->Close();
+    store_.Close();
     watcher_->LeaveViewerChain();
     event->accept();
     QCoreApplication::quit();

@@ -9,7 +9,7 @@
 #include "browser/ClipList.h"
 #include "capture/ClipCapture.h"
 #include "capture/ClipboardWriter.h"
-#include "store/ClipDatabase.h"
+#include "store/ClipStore.h"
 
 class QLabel;
 class QToolButton;
@@ -66,7 +66,7 @@ class TQuilletMain final : public QMainWindow, private capture::CaptureSink {
     const browser::ClipList& clips() const { return clipList_; }
     const QString& LastClipText() const { return capture_->LastClipText(); }
     const capture::ClipboardWatcher& watcher() const { return *watcher_; }
-    bool databaseOpen() const { return database_.has_value() && database_->isOpen(); }
+    bool databaseOpen() const { return store_.isOpen(); }
     browser::ClipBrowser& browser() const { return *browser_; }
     screenshot::ScreenCapture& screenCapture() const { return *screenCapture_; }
     QAction* menuItem(const QString& name) const;
@@ -105,7 +105,7 @@ class TQuilletMain final : public QMainWindow, private capture::CaptureSink {
     platform::Platform& platform_;
     const QString appFolder_;
     Settings settings_;
-    std::optional<store::ClipDatabase> database_;
+    store::ClipStore store_;
     browser::ClipList clipList_;
     capture::ClipboardWriter clipboard_;
     std::unique_ptr<capture::ClipCapture> capture_;

@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-#include "ProgramIcon.h"
+#include "ui/ProgramIcon.h"
 
 namespace quillet::app {
 
@@ -41,7 +41,7 @@ TrayIcon::TrayIcon(QObject* parent)
         action->setObjectName(QLatin1String(entry.name));
         items_.insert(action->objectName(), action);
     }
-    icon_->setIcon(ProgramIcon());
+    icon_->setIcon(ui::ProgramIcon());
     icon_->setToolTip(QStringLiteral("Quillet"));
     icon_->setContextMenu(menu_);
     connect(icon_, &QSystemTrayIcon::activated, this,

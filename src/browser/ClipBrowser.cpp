@@ -5,7 +5,7 @@
 #include "ClipList.h"
 #include "ClipPreview.h"
 #include "capture/ClipboardWriter.h"
-#include "store/ClipDatabase.h"
+#include "store/ClipStore.h"
 
 namespace quillet::browser {
 
@@ -15,10 +15,11 @@ namespace {
 constexpr int kArrowKeyWaitMs = 200;
 }  // namespace
 
-ClipBrowser::ClipBrowser(ClipList& list, ClipGridModel& model, ClipGrid& grid, ClipPreview& preview,
-                         capture::ClipboardWriter& clipboard, WaitFunction wait,
-                         CountTextSink countText, QObject* parent)
+ClipBrowser::ClipBrowser(store::ClipStore& store, ClipList& list, ClipGridModel& model,
+                         ClipGrid& grid, ClipPreview& preview, capture::ClipboardWriter& clipboard,
+                         WaitFunction wait, CountTextSink countText, QObject* parent)
     : QObject(parent),
+      store_(store),
       list_(list),
       model_(model),
       grid_(grid),
@@ -46,17 +47,19 @@ void ClipBrowser::bsSkinStringGrid1Click() {
         wait_(kArrowKeyWaitMs);
     ArrowKeyPending = false;
     // A move during the wait started a run of its own, which shows that row instead.
-    if (list_.CurrentRow() != startRow || list_.isEmpty() || !database_)
+    if (list_.CurrentRow() != startRow || list_.isEmpty() || !store_.isOpen())
         return;
 
     const store::ClipRow clip = *list_.SelectedClip();
     if (clip.DataFormat == store::kTextClip) {
-        const store::ClipContent content = database_->ReadClipContent(clip.ID, clip.DataFormat);
+        const store::ClipContent content =
+            store_.database().ReadClipContent(clip.ID, clip.DataFormat);
         preview_.showText(content.text);
         if (!ShowWithoutCopy)
             clipboard_.writeText(content.text);
     } else if (clip.DataFormat == store::kImageClip) {
-        const store::ClipContent content = database_->ReadClipContent(clip.ID, clip.DataFormat);
+        const store::ClipContent content =
+            store_.database().ReadClipContent(clip.ID, clip.DataFormat);
         const QImage image = preview_.showImage(content.bytes);
         if (!ShowWithoutCopy)
             clipboard_.writeImage(image);
@@ -89,9 +92,9 @@ void ClipBrowser::Repaint() {
 
 void ClipBrowser::bsSkinMemo1Change(const QString& text) {
     store::ClipRow* clip = list_.SelectedClip();
-    if (!clip || !database_)
+    if (!clip || !store_.isOpen())
         return;
-    database_->UpdateClipContent(clip->ID, text);
+    store_.database().UpdateClipContent(clip->ID, text);
     clip->Modified = 1;
     clip->Size = qint32(text.size());
     Repaint();

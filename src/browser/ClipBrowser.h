@@ -8,7 +8,7 @@ namespace quillet::capture {
 class ClipboardWriter;
 }
 namespace quillet::store {
-class ClipDatabase;
+class ClipStore;
 }
 
 namespace quillet::browser {
@@ -29,13 +29,10 @@ class ClipBrowser final : public QObject {
     // Shows the clip-count text in the status bar.
     using CountTextSink = std::function<void(const QString&)>;
 
-    ClipBrowser(ClipList& list, ClipGridModel& model, ClipGrid& grid, ClipPreview& preview,
-                capture::ClipboardWriter& clipboard, WaitFunction wait, CountTextSink countText,
-                QObject* parent = nullptr);
-
-    // The connection the handlers use; nullptr while none is open (the handlers then do nothing
-    // that needs the store).
-    void setDatabase(store::ClipDatabase* database) { database_ = database; }
+    // While `store` is closed the handlers do nothing that needs it.
+    ClipBrowser(store::ClipStore& store, ClipList& list, ClipGridModel& model, ClipGrid& grid,
+                ClipPreview& preview, capture::ClipboardWriter& clipboard, WaitFunction wait,
+                CountTextSink countText, QObject* parent = nullptr);
 
     // Shows the selected clip and, unless ShowWithoutCopy is set, puts it on the clipboard.
     // After an arrow key it first waits 200 ms, and gives way when the selection moved meanwhile.
@@ -62,6 +59,7 @@ class ClipBrowser final : public QObject {
     bool ArrowKeyPending = false;
 
   private:
+    store::ClipStore& store_;
     ClipList& list_;
     ClipGridModel& model_;
     ClipGrid& grid_;
@@ -69,7 +67,6 @@ class ClipBrowser final : public QObject {
     capture::ClipboardWriter& clipboard_;
     WaitFunction wait_;
     CountTextSink countText_;
-    store::ClipDatabase* database_ = nullptr;
 };
 
 }  // namespace quillet::browser

@@ -8,7 +8,7 @@
 #include "ClipboardFormats.h"
 #include "ClipboardWriter.h"
 #include "platform/ClipboardReader.h"
-#include "store/ClipDatabase.h"
+#include "store/ClipStore.h"
 #include "store/DateTimeText.h"
 
 namespace quillet::capture {
@@ -45,10 +45,11 @@ QImage DecodeImage(const platform::ClipboardImage& picture) {
 
 }  // namespace
 
-ClipCapture::ClipCapture(platform::ClipboardReader& reader, const ClipboardWriter& writer,
-                         CaptureSink& sink, const bool& enableText, const bool& enableImage,
-                         std::chrono::milliseconds readBudget)
-    : reader_(reader),
+ClipCapture::ClipCapture(store::ClipStore& store, platform::ClipboardReader& reader,
+                         const ClipboardWriter& writer, CaptureSink& sink, const bool& enableText,
+                         const bool& enableImage, std::chrono::milliseconds readBudget)
+    : store_(store),
+      reader_(reader),
       writer_(writer),
       sink_(sink),
       enableText_(enableText),
@@ -63,7 +64,7 @@ void ClipCapture::CaptureClipboard() {
     // store a picture twice, or store the program's own write that the newer change was told to
     // ignore. A program write whose notification has not come yet is just as much the
     // program's own.
-    if (Outdated(change) || database_ == nullptr)
+    if (Outdated(change) || !store_.isOpen())
         return;
     // On X11 every write of the program's own announces a change, and writes can follow each
     // other faster than their announcements arrive (a key typed into the memo writes the
@@ -127,7 +128,7 @@ void ClipCapture::CaptureText(const std::vector<std::string>& formats, Deadline 
     row.Size = static_cast<qint32>(text.size());
     row.TimeStamp = store::DateTimeText();
     row.FormatList = FormatListText(formats);
-    row.ID = database_->InsertClip(row, text);
+    row.ID = store_.database().InsertClip(row, text);
     // Only a stored text becomes the reference: after a failed insert the same text copied
     // again must be stored, not ignored as a duplicate of nothing.
     lastClipText_ = text;
@@ -154,7 +155,7 @@ void ClipCapture::CaptureImage(const std::vector<std::string>& formats, Deadline
     row.Size = static_cast<qint32>(bmp.size());  // EncodeBmp keeps files within 32 bits
     row.TimeStamp = store::DateTimeText();
     row.FormatList = FormatListText(formats);
-    row.ID = database_->InsertClipboardImage(row, bmp);
+    row.ID = store_.database().InsertClipboardImage(row, bmp);
     bmp.clear();  // not needed any longer; pictures are large
     // Emptied only once the picture is stored: the newest clip is then no text, so the next
     // text is new whatever it is.

@@ -12,7 +12,7 @@ namespace quillet::platform {
 class ClipboardReader;
 }
 namespace quillet::store {
-class ClipDatabase;
+class ClipStore;
 }
 
 namespace quillet::capture {
@@ -56,16 +56,13 @@ class ClipCapture {
     // The wait before the clipboard is read, so that the owner has finished writing it.
     static constexpr int kSettleMilliseconds = 100;
 
-    // `writer` is the program's own clipboard writer, whose pending write a capture never
-    // stores. `enableText` and `enableImage` are the capture filters, read at every capture.
-    // Every argument must outlive this object.
-    ClipCapture(platform::ClipboardReader& reader, const ClipboardWriter& writer, CaptureSink& sink,
-                const bool& enableText, const bool& enableImage,
-                std::chrono::milliseconds readBudget = kDefaultReadBudget);
-
-    // The connection new clips are inserted into; nullptr while none is open, and then nothing
-    // is captured.
-    void setDatabase(store::ClipDatabase* database) { database_ = database; }
+    // `store` takes the new clips; while it is closed nothing is captured. `writer` is the
+    // program's own clipboard writer, whose pending write a capture never stores. `enableText`
+    // and `enableImage` are the capture filters, read at every capture. Every argument must
+    // outlive this object.
+    ClipCapture(store::ClipStore& store, platform::ClipboardReader& reader,
+                const ClipboardWriter& writer, CaptureSink& sink, const bool& enableText,
+                const bool& enableImage, std::chrono::milliseconds readBudget = kDefaultReadBudget);
 
     // Waits kSettleMilliseconds, then reads the clipboard and stores what it holds:
     // - Nothing happens (no clip, no sound, no status message) when the clipboard has no owner,
@@ -107,13 +104,13 @@ class ClipCapture {
     // saw `change` handles: a newer change arrived, or the program wrote the clipboard itself.
     bool Outdated(std::uint64_t change) const;
 
+    store::ClipStore& store_;
     platform::ClipboardReader& reader_;
     const ClipboardWriter& writer_;
     CaptureSink& sink_;
     const bool& enableText_;
     const bool& enableImage_;
     std::chrono::milliseconds readBudget_;
-    store::ClipDatabase* database_ = nullptr;
     QString lastClipText_;
     std::uint64_t changeCount_ = 0;
 };

@@ -4,7 +4,7 @@
 #include "capture/ClipCapture.h"
 #include "capture/ClipboardWriter.h"
 #include "platform/ScreenGrabber.h"
-#include "store/ClipDatabase.h"
+#include "store/ClipStore.h"
 #include "store/DateTimeText.h"
 
 namespace quillet::screenshot {
@@ -19,9 +19,10 @@ QImage ToImage(const platform::ScreenPicture& picture) {
     return view.copy();
 }
 
-ScreenCapture::ScreenCapture(platform::ScreenGrabber& grabber, capture::ClipboardWriter& clipboard,
-                             capture::CaptureSink& sink, capture::ClipCapture& capture)
-    : grabber_(grabber), clipboard_(clipboard), sink_(sink), capture_(capture) {}
+ScreenCapture::ScreenCapture(store::ClipStore& store, platform::ScreenGrabber& grabber,
+                             capture::ClipboardWriter& clipboard, capture::CaptureSink& sink,
+                             capture::ClipCapture& capture)
+    : store_(store), grabber_(grabber), clipboard_(clipboard), sink_(sink), capture_(capture) {}
 
 void ScreenCapture::FullScreen1Click() {
     const QImage image = ToImage(grabber_.grabPrimaryScreen());
@@ -31,7 +32,7 @@ void ScreenCapture::FullScreen1Click() {
 }
 
 void ScreenCapture::StoreScreenshotClip(const QImage& image, ScreenshotKind kind) {
-    if (!database_)
+    if (!store_.isOpen())
         return;
     capture_.setLastClipText(QString());
     sink_.ClearPreviewReadOnly();
@@ -45,8 +46,8 @@ void ScreenCapture::StoreScreenshotClip(const QImage& image, ScreenshotKind kind
     row.TimeStamp = store::DateTimeText();
     row.FormatList = QStringLiteral("Image by Quillet");
     // Stored first and listed after, so that a failed insert leaves no entry without a row.
-    row.ID = kind == ScreenshotKind::FullScreen ? database_->InsertFullScreenShot(row, bmp)
-                                                : database_->InsertRegionShot(row, bmp);
+    row.ID = kind == ScreenshotKind::FullScreen ? store_.database().InsertFullScreenShot(row, bmp)
+                                                : store_.database().InsertRegionShot(row, bmp);
     sink_.AppendClip(std::move(row));
     clipboard_.writeImage(image);
     sink_.Repaint();

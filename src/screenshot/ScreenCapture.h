@@ -7,7 +7,7 @@ class ScreenGrabber;
 struct ScreenPicture;
 }  // namespace quillet::platform
 namespace quillet::store {
-class ClipDatabase;
+class ClipStore;
 }
 namespace quillet::capture {
 class CaptureSink;
@@ -27,11 +27,10 @@ QImage ToImage(const platform::ScreenPicture& picture);
 // screenshot end in.
 class ScreenCapture {
   public:
-    ScreenCapture(platform::ScreenGrabber& grabber, capture::ClipboardWriter& clipboard,
-                  capture::CaptureSink& sink, capture::ClipCapture& capture);
-
-    // The connection screenshots are stored in; without one nothing is stored.
-    void setDatabase(store::ClipDatabase* database) { database_ = database; }
+    // While `store` is closed no screenshot is stored.
+    ScreenCapture(store::ClipStore& store, platform::ScreenGrabber& grabber,
+                  capture::ClipboardWriter& clipboard, capture::CaptureSink& sink,
+                  capture::ClipCapture& capture);
 
     // Takes the whole primary screen and stores it. A screen that cannot be read stores
     // nothing.
@@ -44,11 +43,11 @@ class ScreenCapture {
     void StoreScreenshotClip(const QImage& image, ScreenshotKind kind);
 
   private:
+    store::ClipStore& store_;
     platform::ScreenGrabber& grabber_;
     capture::ClipboardWriter& clipboard_;
     capture::CaptureSink& sink_;
     capture::ClipCapture& capture_;
-    store::ClipDatabase* database_ = nullptr;
 };
 
 }  // namespace quillet::screenshot

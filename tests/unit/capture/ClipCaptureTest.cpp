@@ -1,6 +1,7 @@
 #include "capture/ClipCapture.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QAction>
 #include <QBuffer>
@@ -18,7 +19,7 @@
 #include "capture/ClipboardWatcher.h"
 #include "capture/ClipboardWriter.h"
 #include "platform/fake/FakePlatform.h"
-#include "store/ClipDatabase.h"
+#include "store/ClipStore.h"
 #include "store/StoreError.h"
 #include "support/TestDatabase.h"
 
@@ -105,8 +106,7 @@ class CaptureTest : public testing::Test {
         ASSERT_TRUE(dir_.isValid());
         path_ = dir_.filePath(QStringLiteral("ClipsData.db"));
         test::MakeClipDatabase(path_);
-        database_.emplace(store::ClipDatabase::OpenClipDatabase(path_));
-        capture_.setDatabase(&*database_);
+        store_.Open(path_);
         watcher_.JoinViewerChain();
         sink_.calls.clear();
         reader_.owner = "/usr/bin/gedit";
@@ -129,10 +129,19 @@ class CaptureTest : public testing::Test {
         changes_.deliver();
     }
 
+    // Runs `sql` on a connection of its own, as another program would.
+    void Exec(const char* sql) {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.toUtf8().constData(), &other), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+    }
+
     std::vector<Stored> StoredClips() {
         std::vector<Stored> clips;
-        database_->LoadAllClips([&](ClipRow&& row) {
-            const store::ClipContent content = database_->ReadClipContent(row.ID, row.DataFormat);
+        store_.database().LoadAllClips([&](ClipRow&& row) {
+            const store::ClipContent content =
+                store_.database().ReadClipContent(row.ID, row.DataFormat);
             clips.push_back({std::move(row), content.text, content.bytes});
         });
         return clips;
@@ -147,15 +156,15 @@ class CaptureTest : public testing::Test {
 
     bool enableText_ = true;
     bool enableImage_ = true;
+    store::ClipStore store_;
     FakeClipboardReader reader_;
     FakeClipboardChanges changes_;
     TestWriter writer_{reader_};
     RecordingSink sink_;
-    ClipCapture capture_{reader_, writer_, sink_, enableText_, enableImage_};
+    ClipCapture capture_{store_, reader_, writer_, sink_, enableText_, enableImage_};
     ClipboardWatcher watcher_{changes_, writer_, capture_, sink_, enableText_, enableImage_};
     QTemporaryDir dir_;
     QString path_;
-    std::optional<store::ClipDatabase> database_;
 };
 
 // --- Duplicate rule ----------------------------------------------------------------------------
@@ -387,9 +396,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<NothingCase>& info) { return std::string(info.param.label); });
 
 TEST_F(CaptureTest, OwnerThatUsesUpTheReadBudgetGivesNothing) {
-    ClipCapture slow(reader_, writer_, sink_, enableText_, enableImage_,
+    ClipCapture slow(store_, reader_, writer_, sink_, enableText_, enableImage_,
                      std::chrono::milliseconds(30));
-    slow.setDatabase(&*database_);
     reader_.setText("late");
     reader_.duringRead = [] { std::this_thread::sleep_for(std::chrono::milliseconds(60)); };
     slow.CaptureClipboard();
@@ -411,7 +419,7 @@ TEST_F(CaptureTest, ContentOwnedByThisProcessIsNeverStored) {
 }
 
 TEST_F(CaptureTest, NoDatabaseCapturesNothing) {
-    capture_.setDatabase(nullptr);
+    store_.Close();
     CopyText("A");
     EXPECT_TRUE(sink_.appended.empty());
     EXPECT_TRUE(sink_.sounds.empty());
@@ -536,7 +544,8 @@ TEST_F(CaptureTest, ReferenceFollowsCapturedClipsOnly) {
 
 TEST_F(CaptureTest, FailedInsertLeavesListAndReferenceAndRaises) {
     CopyText("kept");
-    database_->Close();
+    // Another program takes the table away: the store is open, but the insert fails.
+    Exec("alter table ClipsData rename to Elsewhere;");
     sink_ = RecordingSink();
 
     EXPECT_THROW(CopyText("lost?"), store::StoreError);
@@ -547,8 +556,7 @@ TEST_F(CaptureTest, FailedInsertLeavesListAndReferenceAndRaises) {
     EXPECT_EQ(capture_.LastClipText(), QStringLiteral("kept"));
 
     // The same text copied again once the store works is stored, not taken for a duplicate.
-    database_.emplace(store::ClipDatabase::OpenClipDatabase(path_));
-    capture_.setDatabase(&*database_);
+    Exec("alter table Elsewhere rename to ClipsData;");
     CopyText("lost?");
     EXPECT_EQ(StoredTexts(),
               (std::vector<QString>{QStringLiteral("kept"), QStringLiteral("lost?")}));

@@ -17,7 +17,7 @@
 #include "browser/ClipList.h"
 #include "browser/ClipPreview.h"
 #include "capture/ClipboardWriter.h"
-#include "store/ClipDatabase.h"
+#include "store/ClipStore.h"
 #include "support/TestDatabase.h"
 
 namespace quillet::browser {
@@ -46,15 +46,14 @@ class ClipBrowserTest : public ::testing::Test {
     void SetUp() override {
         const QString path = dir.filePath(QStringLiteral("ClipsData.db"));
         test::MakeClipDatabase(path);
-        db.emplace(store::ClipDatabase::OpenClipDatabase(path));
+        store.Open(path);
     }
 
     // Stores text clips, oldest first, and loads the list the way start-up does.
     void Load(const QStringList& texts) {
         for (const QString& text : texts)
             InsertText(text);
-        list.Fill(*db);
-        browser.setDatabase(&*db);
+        list.Fill(store.database());
         browser.Repaint();
         grid.resize(400, 300);
         grid.show();
@@ -65,7 +64,7 @@ class ClipBrowserTest : public ::testing::Test {
         row.DataFormat = store::kTextClip;
         row.Title = text.left(40);
         row.Size = qint32(text.size());
-        return db->InsertClip(row, text);
+        return store.database().InsertClip(row, text);
     }
 
     void ClickRow(qsizetype gridRow) {
@@ -76,7 +75,7 @@ class ClipBrowserTest : public ::testing::Test {
     QPlainTextEdit* Memo() { return preview.findChild<QPlainTextEdit*>(); }
 
     QTemporaryDir dir;
-    std::optional<store::ClipDatabase> db;
+    store::ClipStore store;
     ClipList list;
     ClipGridModel model{list};
     ClipGrid grid{list, model};
@@ -85,7 +84,8 @@ class ClipBrowserTest : public ::testing::Test {
     std::vector<int> waits;
     std::function<void()> duringWait;
     QString countText;
-    ClipBrowser browser{list,
+    ClipBrowser browser{store,
+                        list,
                         model,
                         grid,
                         preview,
@@ -169,7 +169,8 @@ TEST_F(ClipBrowserTest, TypingWritesThroughAtEveryKey) {
     QTest::keyClicks(Memo(), QStringLiteral("ab"));
 
     const store::ClipRow& clip = *list.SelectedClip();
-    EXPECT_EQ(db->ReadClipContent(clip.ID, clip.DataFormat).text, QStringLiteral("0123456789ab"));
+    EXPECT_EQ(store.database().ReadClipContent(clip.ID, clip.DataFormat).text,
+              QStringLiteral("0123456789ab"));
     EXPECT_EQ(clip.Size, 12);
     EXPECT_EQ(clip.Modified, 1);
     EXPECT_EQ(clipboard.texts,
@@ -195,7 +196,7 @@ TEST_F(ClipBrowserTest, ImageClipGoesOnTheClipboardPixelForPixel) {
     row.DataFormat = store::kImageClip;
     const QByteArray bmp = Bmp(picture);
     row.Size = qint32(bmp.size());
-    db->InsertClipboardImage(row, bmp);
+    store.database().InsertClipboardImage(row, bmp);
     Load({QStringLiteral("text")});
 
     ClickRow(2);

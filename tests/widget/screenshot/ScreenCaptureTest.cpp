@@ -15,7 +15,7 @@
 #include "capture/ClipboardWriter.h"
 #include "platform/fake/FakePlatform.h"
 #include "screenshot/ScreenCapture.h"
-#include "store/ClipDatabase.h"
+#include "store/ClipStore.h"
 #include "support/TestDatabase.h"
 
 namespace quillet::screenshot {
@@ -63,20 +63,19 @@ class ScreenCaptureTest : public ::testing::TestWithParam<StoreCase> {
     void SetUp() override {
         const QString path = dir.filePath(QStringLiteral("ClipsData.db"));
         test::MakeClipDatabase(path);
-        db.emplace(store::ClipDatabase::OpenClipDatabase(path));
-        screenCapture.setDatabase(&*db);
+        store.Open(path);
     }
 
     QTemporaryDir dir;
-    std::optional<store::ClipDatabase> db;
+    store::ClipStore store;
     platform::fake::FakeScreenGrabber grabber;
     platform::fake::FakeClipboardReader reader;
     capture::ClipboardWriter clipboard;
     RecordingSink sink;
     bool enableText = true;
     bool enableImage = true;
-    capture::ClipCapture capture{reader, clipboard, sink, enableText, enableImage};
-    ScreenCapture screenCapture{grabber, clipboard, sink, capture};
+    capture::ClipCapture capture{store, reader, clipboard, sink, enableText, enableImage};
+    ScreenCapture screenCapture{store, grabber, clipboard, sink, capture};
 };
 
 TEST_P(ScreenCaptureTest, RegionIsStoredPutOnTheClipboardAndSelected) {
@@ -90,7 +89,7 @@ TEST_P(ScreenCaptureTest, RegionIsStoredPutOnTheClipboardAndSelected) {
     const store::ClipRow& row = sink.appended[0];
     EXPECT_EQ(row.DataFormat, store::kImageClip);
     EXPECT_EQ(row.Size, c.size);
-    const QByteArray bmp = db->ReadClipContent(row.ID, store::kImageClip).bytes;
+    const QByteArray bmp = store.database().ReadClipContent(row.ID, store::kImageClip).bytes;
     EXPECT_EQ(bmp.size(), c.size);
     EXPECT_EQ(capture.LastClipText(), QString());
     EXPECT_EQ(sink.selections, 1);

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace quillet::app {
+namespace quillet::ui {
 
 QPixmap ProgramPixmap(int size) {
     QPixmap pixmap(size, size);
@@ -45,4 +45,4 @@ QIcon ProgramIcon() {
     return icon;
 }
 
-}  // namespace quillet::app
+}  // namespace quillet::ui

@@ -10,7 +10,7 @@
 #include "ProgramIcon.h"
 #include "platform/WindowStyler.h"
 
-namespace quillet::app {
+namespace quillet::ui {
 
 FixedDialog::FixedDialog(QWidget* parent, platform::WindowStyler& styler, const QString& caption,
                          QSize clientSize)
@@ -75,4 +75,4 @@ void FixedDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-}  // namespace quillet::app
+}  // namespace quillet::ui

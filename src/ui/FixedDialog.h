@@ -10,7 +10,7 @@ namespace quillet::platform {
 class WindowStyler;
 }
 
-namespace quillet::app {
+namespace quillet::ui {
 
 // What every small dialog of the program shares: a fixed client size, a caption bar with only
 // the close button, the program icon, always on top and without a taskbar entry, and centred at
@@ -37,4 +37,4 @@ class FixedDialog : public QDialog {
     platform::WindowStyler& styler_;
 };
 
-}  // namespace quillet::app
+}  // namespace quillet::ui
