@@ -60,6 +60,8 @@ void SelectionOwner::serve() {
             poll(&fd, 1, 20);
             continue;
         }
+        if ((event->response_type & 0x7f) == XCB_SELECTION_CLEAR)
+            replaced_ = true;
         if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
             auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event);
             xcb_atom_t property = request->property ? request->property : request->target;

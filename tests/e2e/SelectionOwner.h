@@ -23,6 +23,8 @@ class SelectionOwner {
     ~SelectionOwner();
 
     bool owns() const { return owns_; }
+    // Whether another client has taken the selection since.
+    bool replaced() const { return replaced_; }
 
   private:
     void serve();
@@ -31,6 +33,7 @@ class SelectionOwner {
     xcb_connection_t* connection_ = nullptr;
     unsigned window_ = 0;
     bool owns_ = false;
+    std::atomic<bool> replaced_{false};
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
