@@ -11,8 +11,17 @@ void ClipboardWriter::writeText(const QString& text) {
 }
 
 void ClipboardWriter::writeImage(const QImage& image) {
+    // A null image would still be offered as a picture that no reader can convert.
+    if (image.isNull()) {
+        clear();
+        return;
+    }
     ignoreNext_ = true;
     setClipboardImage(image);
+}
+
+void ClipboardWriter::clear() {
+    clearClipboard();
 }
 
 bool ClipboardWriter::takeIgnoreNextClipboardChange() {
@@ -26,12 +35,11 @@ void ClipboardWriter::setClipboardText(const QString& text) {
 }
 
 void ClipboardWriter::setClipboardImage(const QImage& image) {
-    // A null image would still be offered as a picture that no reader can convert.
-    if (image.isNull()) {
-        QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
-        return;
-    }
     QGuiApplication::clipboard()->setImage(image, QClipboard::Clipboard);
+}
+
+void ClipboardWriter::clearClipboard() {
+    QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
 }
 
 }  // namespace quillet::capture

@@ -15,8 +15,13 @@ class ClipboardWriter {
 
     // Replaces the clipboard's content with `text`.
     void writeText(const QString& text);
-    // Replaces the clipboard's content with `image`; a null image leaves the clipboard empty.
+    // Replaces the clipboard's content with `image`; a null image empties it, as clear() does.
     void writeImage(const QImage& image);
+    // Empties the clipboard. IgnoreNextClipboardChange is left as it is: an empty clipboard
+    // offers nothing that could be stored, and a flag set for a change that may never come
+    // (the clipboard may be empty already) would make the next copy of another program count
+    // as the program's own and be lost.
+    void clear();
 
     // Whether the next clipboard change is the program's own.
     bool IgnoreNextClipboardChange() const { return ignoreNext_; }
@@ -27,6 +32,7 @@ class ClipboardWriter {
     // The actual writes; the default ones go to the application's clipboard.
     virtual void setClipboardText(const QString& text);
     virtual void setClipboardImage(const QImage& image);
+    virtual void clearClipboard();
 
   private:
     bool ignoreNext_ = false;

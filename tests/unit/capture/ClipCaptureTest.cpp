@@ -73,6 +73,10 @@ class TestWriter final : public ClipboardWriter {
         reader_.owner = "/opt/quillet/quillet";
     }
     void setClipboardImage(const QImage&) override {}
+    void clearClipboard() override {
+        reader_.offerValue.reset();
+        reader_.textValue.reset();
+    }
 
   private:
     FakeClipboardReader& reader_;
@@ -573,6 +577,18 @@ TEST_F(CaptureTest, ProgramWriteIsNotCapturedButTheNextChangeIs) {
     EXPECT_EQ(sink_.showWithoutCopyCleared, 1);
     EXPECT_FALSE(writer_.IgnoreNextClipboardChange());
 
+    CopyText("theirs");
+    EXPECT_EQ(StoredTexts(), std::vector<QString>{QStringLiteral("theirs")});
+}
+
+// Emptying a clipboard that is empty already announces nothing: a flag raised for it would
+// swallow the next copy of another program.
+TEST_F(CaptureTest, EmptyingTheClipboardNeverSwallowsTheNextCopy) {
+    for (const auto& empty : std::vector<std::function<void()>>{
+             [&] { writer_.clear(); }, [&] { writer_.writeImage(QImage()); }}) {
+        empty();
+        EXPECT_FALSE(writer_.IgnoreNextClipboardChange());
+    }
     CopyText("theirs");
     EXPECT_EQ(StoredTexts(), std::vector<QString>{QStringLiteral("theirs")});
 }

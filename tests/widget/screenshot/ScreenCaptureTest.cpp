@@ -95,8 +95,9 @@ TEST_P(ScreenCaptureTest, RegionIsStoredPutOnTheClipboardAndSelected) {
     EXPECT_EQ(sink.selections, 1);
     EXPECT_EQ(sink.messages, std::vector<QString>{QStringLiteral("Clip Captured")});
 
-    // The clipboard write is the program's own, and leaves nothing of what was there before.
-    EXPECT_TRUE(clipboard.IgnoreNextClipboardChange());
+    // The clipboard write is the program's own, and leaves nothing of what was there before. An
+    // empty clipboard offers nothing to store, and its change is not marked: it may never come.
+    EXPECT_EQ(clipboard.IgnoreNextClipboardChange(), !c.image.isNull());
     const QMimeData* content = QGuiApplication::clipboard()->mimeData();
     const QStringList formats = content ? content->formats() : QStringList();
     EXPECT_FALSE(formats.contains(QStringLiteral("text/plain")));
