@@ -215,6 +215,11 @@ QImage ClipPreview::showImage(const QByteArray& bmp) {
     // Showing the box and hiding the memo only schedules a new layout; running it now gives the
     // box the final size that the scale is computed from.
     layout()->activate();
+    if (bmp.isEmpty()) {
+        // The program's own empty picture, not a broken one: nothing to show, nothing to report.
+        imageView_->setPicture(QPixmap());
+        return QImage();
+    }
     const QImage image = DecodeBmp(bmp);
     if (imageMode() == ImageMode::Scroll) {
         imageView_->setPicture(QPixmap::fromImage(image));

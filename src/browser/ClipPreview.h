@@ -100,9 +100,10 @@ class ClipPreview : public QWidget {
     // Image mode: shows the image box and the mode choice, hides the memo and the word-wrap box,
     // lays the controls out so that the box has its final size, and then decodes the BMP file
     // `bmp`. "스크롤" shows it pixel for pixel at its own size; "스케일" stretches it into
-    // ScaledSize() of the box's outer size. Returns the decoded image. Throws ImageDecodeError
-    // when `bmp` cannot be decoded; the controls are switched to image mode all the same and the
-    // previous picture stays.
+    // ScaledSize() of the box's outer size. Returns the decoded image. Empty content (a region
+    // screenshot of zero width or height is stored so) shows an empty picture and returns a null
+    // image. Throws ImageDecodeError when `bmp` cannot be decoded; the controls are switched to
+    // image mode all the same and the previous picture stays.
     QImage showImage(const QByteArray& bmp);
 
     // The memo's whole text, with the platform's line breaks.

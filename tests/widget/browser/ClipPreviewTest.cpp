@@ -344,7 +344,15 @@ TEST_F(ClipPreviewTest, MalformedImageThrowsAfterSwitchingAndKeepsThePicture) {
     EXPECT_THROW(preview.showImage(QByteArray("BM broken")), ImageDecodeError);
     expectImageMode();
     EXPECT_EQ(preview.imageView()->size(), QSize(20, 10));
-    EXPECT_THROW(preview.showImage(QByteArray()), ImageDecodeError);
+}
+
+// A region screenshot of zero width or height is stored with no content: it is shown as an
+// empty picture, not reported as a broken one.
+TEST_F(ClipPreviewTest, EmptyImageShowsAnEmptyPicture) {
+    preview.showImage(Bmp(Gradient(20, 10)));
+    EXPECT_TRUE(preview.showImage(QByteArray()).isNull());
+    expectImageMode();
+    EXPECT_EQ(preview.imageView()->size(), QSize(0, 0));
 }
 
 struct DragCase {
