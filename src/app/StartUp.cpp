@@ -1,6 +1,7 @@
 #include "StartUp.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include "AppWindows.h"
 #include "TAlreadyRun.h"
@@ -47,6 +48,10 @@ int RunQuillet(platform::Platform& platform, const QString& appFolder) {
         case RunKind::Normal:
             break;
     }
+    // The program lives in the notification area: closing its last visible window (a message
+    // box while the main window is hidden, the region window, a cancelled exit question) must
+    // not end it. Only the confirmed exit does.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     {
         AppWindows windows(platform, appFolder);
         // Joining the clipboard announced one change, which must be handled (what the

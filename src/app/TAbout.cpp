@@ -73,8 +73,7 @@ TAbout::TAbout(QWidget* parent, platform::WindowStyler& styler)
 
 QRect TAbout::centreArea() const {
     // Over the owner, wherever it is now.
-    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    return owner ? owner->frameGeometry() : ui::FixedDialog::centreArea();
+    return ownerArea();
 }
 
 }  // namespace quillet::app

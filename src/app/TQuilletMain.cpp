@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "HintTimingStyle.h"
 #include "MainMenu.h"
@@ -38,6 +39,7 @@
 #include "screenshot/ScreenCapture.h"
 #include "screenshot/TFullScreenF.h"
 #include "ui/ProgramIcon.h"
+#include "ui/WindowFrame.h"
 
 namespace quillet::app {
 
@@ -81,9 +83,12 @@ void TQuilletMain::buildLayout() {
     setCentralWidget(splitter);
 
     clipCountPanel_ = new QLabel;
-    clipCountPanel_->setFixedWidth(89);
+    clipCountPanel_->setObjectName(QStringLiteral("ClipCountPanel"));
+    // At least 89 pixels, and wider when the count needs it.
+    clipCountPanel_->setMinimumWidth(89);
     clipCountPanel_->setAccessibleName(QStringLiteral("ClipCountPanel"));
     statusMessagePanel_ = new QLabel;
+    statusMessagePanel_->setObjectName(QStringLiteral("StatusMessagePanel"));
     statusMessagePanel_->setAccessibleName(QStringLiteral("StatusMessagePanel"));
     statusBar()->setFixedHeight(21);
     statusBar()->setSizeGripEnabled(true);
@@ -106,7 +111,7 @@ void TQuilletMain::buildLayout() {
     hotkeys_ = std::make_unique<ScreenshotHotkeys>(
         *platform_.globalHotkeys, [this] { menuItem(QStringLiteral("FullScreen1"))->trigger(); },
         [this] { menuItem(QStringLiteral("Region1"))->trigger(); });
-    trayIcon_ = new TrayIcon(this);
+    trayIcon_ = new TrayIcon(*platform_.notificationArea, this);
     connectMenu();
     connectTray();
 }
@@ -201,6 +206,12 @@ void TQuilletMain::connectTray() {
             [this, stop] { watcher_->StopCapturing1Click(*stop); });
     connect(trayIcon_->item(QStringLiteral("Quit2")), &QAction::triggered, this, &QWidget::close);
     connect(trayIcon_, &TrayIcon::clicked, this, &TQuilletMain::TrayIcon1Click);
+    // A notification area that goes away takes the way back with it: a window hidden there, or
+    // started invisible, comes back at once.
+    connect(trayIcon_, &TrayIcon::availabilityChanged, this, [this] {
+        if (!trayIcon_->available() && (isHidden() || transparent_))
+            TrayIcon1Click();
+    });
 }
 
 void TQuilletMain::attachDialogs(TExitProgram& exitProgram, TAbout& about,
@@ -275,35 +286,60 @@ void TQuilletMain::showEvent(QShowEvent* event) {
 }
 
 void TQuilletMain::FormShow() {
-    if (FirstShow) {
+    // Cleared before anything can fail: a first show that ended in an error is not run again by
+    // a later show (the tray click), which would move the window back and put the then selected
+    // clip on the clipboard behind the user's back.
+    const bool first = std::exchange(FirstShow, false);
+    if (first) {
+        // The stored position is the frame's corner, as the shut-down saved it; the window's
+        // size counts its frame too.
+        ui::WindowFrame frame(*this, *platform_.windowStyler);
         const QSize screen = QGuiApplication::primaryScreen()->size();
-        const QSize outer = frameGeometry().size();
+        const QSize outer = frame.size();
         const WindowPosition position =
             FirstShowPosition(settings_.FirstUse, {settings_.PositionX, settings_.PositionY},
                               {screen.width(), screen.height()}, {outer.width(), outer.height()});
         settings_.PositionX = position.X;
         settings_.PositionY = position.Y;
         SetWindowOpacity(OpacityOf(settings_.TransparentValue));
-        move(position.X, position.Y);
-        browser_->bsSkinStringGrid1Click();
+        frame.moveTo({position.X, position.Y});
     }
     menuItem(QStringLiteral("Text1"))->setChecked(settings_.EnableText);
     menuItem(QStringLiteral("Image1"))->setChecked(settings_.EnableImage);
-    if (settings_.SetMinimized && FirstShow)
+    // Invisible only while the tray icon can bring it back: on a desktop without a notification
+    // area the window would be lost.
+    if (settings_.SetMinimized && first && trayIcon_->available()) {
         SetWindowOpacity(0);
-    FirstShow = false;
+        transparent_ = true;
+    }
+    // Last, as it reads the store and may fail: the window is placed and marked all the same.
+    if (first)
+        browser_->bsSkinStringGrid1Click();
 }
 
 void TQuilletMain::TrayIcon1Click() {
+    ui::WindowFrame frame(*this, *platform_.windowStyler);
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    const QSize outer = frameGeometry().size();
-    const WindowPosition position = TrayClickPosition({x(), y()}, {screen.width(), screen.height()},
-                                                      {outer.width(), outer.height()});
-    move(position.X, position.Y);
+    const QSize outer = frame.size();
+    const WindowPosition position =
+        TrayClickPosition({frame.topLeft().x(), frame.topLeft().y()},
+                          {screen.width(), screen.height()}, {outer.width(), outer.height()});
+    frame.moveTo({position.X, position.Y});
     SetWindowOpacity(OpacityOf(settings_.TransparentValue));
+    transparent_ = false;
     show();
     raise();
     activateWindow();
+}
+
+void TQuilletMain::Minimise() {
+    if (trayIcon_->available()) {
+        hide();
+        return;
+    }
+    // Without a notification area nothing could bring the window back: it stays.
+    show();
+    raise();
 }
 
 void TQuilletMain::changeEvent(QEvent* event) {
@@ -316,7 +352,7 @@ void TQuilletMain::changeEvent(QEvent* event) {
         if (!isMinimized())
             return;
         setWindowState(windowState() & ~Qt::WindowMinimized);
-        hide();
+        Minimise();
     });
 }
 
@@ -327,8 +363,10 @@ void TQuilletMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    settings_.PositionX = x();
-    settings_.PositionY = y();
+    // The frame's corner as the user sees it, the point the next start puts the frame at.
+    const QPoint corner = ui::WindowFrame(*this, *platform_.windowStyler).topLeft();
+    settings_.PositionX = corner.x();
+    settings_.PositionY = corner.y();
     // A settings file that cannot be written is skipped, as every settings failure is: the
     // clips are safe in the database, and the run ends cleanly.
     WriteSettings(appFolder_ + QStringLiteral("options.ini"), settings_);

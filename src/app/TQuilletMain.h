@@ -76,6 +76,10 @@ class TQuilletMain final : public QMainWindow, private capture::CaptureSink {
     // inside it, its opacity is set again, and it is shown in front.
     void TrayIcon1Click();
 
+    // The caption's minimise: hides the window to the notification area, from where only the
+    // tray icon brings it back. On a desktop without a notification area the window stays shown.
+    void Minimise();
+
   Q_SIGNALS:
     // A new clip, stored already, has joined the list.
     void clipAppended(qint64 id);
@@ -83,7 +87,7 @@ class TQuilletMain final : public QMainWindow, private capture::CaptureSink {
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    // Minimising hides the window; only the tray icon brings it back.
+    // Minimising runs Minimise().
     void changeEvent(QEvent* event) override;
 
   private:
@@ -128,6 +132,8 @@ class TQuilletMain final : public QMainWindow, private capture::CaptureSink {
     TAbout* about_ = nullptr;
     screenshot::TFullScreenF* regionWindow_ = nullptr;
     bool FirstShow = true;
+    // Made invisible by the start-transparent setting, until the tray icon brings it back.
+    bool transparent_ = false;
 };
 
 }  // namespace quillet::app

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
+#include "platform/NotificationArea.h"
 #include "ui/ProgramIcon.h"
 
 namespace quillet::app {
@@ -29,8 +30,8 @@ constexpr TrayMenuEntry kTrayMenu[] = {
 
 }  // namespace
 
-TrayIcon::TrayIcon(QObject* parent)
-    : QObject(parent), menu_(new QMenu), icon_(new QSystemTrayIcon(this)) {
+TrayIcon::TrayIcon(platform::NotificationArea& area, QObject* parent)
+    : QObject(parent), area_(area), menu_(new QMenu), icon_(new QSystemTrayIcon(this)) {
     menu_->setAccessibleName(QStringLiteral("Quillet"));
     for (const TrayMenuEntry& entry : kTrayMenu) {
         if (!entry.name) {
@@ -50,10 +51,16 @@ TrayIcon::TrayIcon(QObject* parent)
                     Q_EMIT clicked();
             });
     icon_->show();
+    area_.watch([this] { Q_EMIT availabilityChanged(); });
+}
+
+bool TrayIcon::available() const {
+    return area_.available();
 }
 
 // The menu has no parent (a tray menu is a window of its own); it goes with the icon.
 TrayIcon::~TrayIcon() {
+    area_.watch(nullptr);
     icon_->hide();
     icon_->setContextMenu(nullptr);
     delete menu_;

@@ -8,6 +8,10 @@ class QAction;
 class QMenu;
 class QSystemTrayIcon;
 
+namespace quillet::platform {
+class NotificationArea;
+}
+
 namespace quillet::app {
 
 // The program's icon in the notification area, with its menu. Items are found by name, as the
@@ -16,8 +20,12 @@ namespace quillet::app {
 class TrayIcon final : public QObject {
     Q_OBJECT
   public:
-    explicit TrayIcon(QObject* parent = nullptr);
+    explicit TrayIcon(platform::NotificationArea& area, QObject* parent = nullptr);
     ~TrayIcon() override;
+
+    // Whether the desktop has a notification area now, so that the icon can be seen and
+    // clicked. Without one, nothing may hide the main window there.
+    bool available() const;
 
     // The menu item called `name`, e.g. "Quit2"; nullptr for an unknown name.
     QAction* item(const QString& name) const { return items_.value(name); }
@@ -27,8 +35,11 @@ class TrayIcon final : public QObject {
   Q_SIGNALS:
     // The icon was clicked with the left mouse button.
     void clicked();
+    // A notification area appeared or went away; available() tells which.
+    void availabilityChanged();
 
   private:
+    platform::NotificationArea& area_;
     QMenu* menu_;
     QSystemTrayIcon* icon_;
     QHash<QString, QAction*> items_;

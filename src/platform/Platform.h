@@ -7,6 +7,7 @@
 #include "ClipboardReader.h"
 #include "GlobalHotkeys.h"
 #include "InstanceLock.h"
+#include "NotificationArea.h"
 #include "ScreenGrabber.h"
 #include "SoundPlayer.h"
 #include "WindowStyler.h"
@@ -24,6 +25,7 @@ struct Platform {
     std::unique_ptr<ClipboardReader> clipboardReader;
     std::unique_ptr<ScreenGrabber> screenGrabber;
     std::unique_ptr<GlobalHotkeys> globalHotkeys;
+    std::unique_ptr<NotificationArea> notificationArea;
 };
 
 // The services of the system this program was built for. Defined once per backend.

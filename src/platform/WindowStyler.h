@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "PlatformTypes.h"
 
@@ -20,6 +21,12 @@ class WindowStyler {
     // Sets the opacity of `window`, 0 (invisible but still present and placed) to 255 (opaque).
     // Takes effect at once, whether the window is shown or hidden. User-interface thread only.
     virtual void setOpacity(NativeWindow window, std::uint8_t alpha) = 0;
+
+    // The frame the window manager puts (or, before the window is first shown, will put) around
+    // `window`, so that a window can be placed and centred as the user sees it before it is
+    // mapped. Nothing when no window manager tells (none runs, or it does not answer within
+    // about 200 ms). User-interface thread only; blocks for a round trip to the window manager.
+    virtual std::optional<FrameMargins> frameMargins(NativeWindow window) = 0;
 };
 
 }  // namespace quillet::platform

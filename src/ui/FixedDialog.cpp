@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ProgramIcon.h"
+#include "WindowFrame.h"
 #include "platform/WindowStyler.h"
 
 namespace quillet::ui {
@@ -63,14 +64,22 @@ QRect FixedDialog::centreArea() const {
     return screen ? screen->geometry() : QRect();
 }
 
+QRect FixedDialog::ownerArea() const {
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    return owner ? WindowFrame(*owner, styler_).rect() : FixedDialog::centreArea();
+}
+
 void FixedDialog::showEvent(QShowEvent* event) {
     // The marks must be on the window before the window manager maps it, at every show: the
     // window manager drops them when the window is hidden.
     styler_.makeToolWindow(winId());
-    // Centred at every show: the screen or the owner may have changed since the last one.
+    // Centred at every show, frame and all: the screen or the owner may have changed since the
+    // last one.
     if (const QRect area = centreArea(); area.isValid()) {
-        const QSizeF frame = frameGeometry().size();
-        move((QRectF(area).center() - QPointF(frame.width(), frame.height()) / 2).toPoint());
+        WindowFrame frame(*this, styler_);
+        const QSizeF outer = frame.size();
+        frame.moveTo(
+            (QRectF(area).center() - QPointF(outer.width(), outer.height()) / 2).toPoint());
     }
     QDialog::showEvent(event);
 }

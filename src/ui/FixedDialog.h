@@ -28,8 +28,11 @@ class FixedDialog : public QDialog {
     // The one button "확인", centred and default, which accepts the dialog.
     QHBoxLayout* okButtonRow();
 
-    // The screen area the dialog is centred on when it shows.
+    // The screen area the dialog is centred on when it shows: the primary screen.
     virtual QRect centreArea() const;
+    // The owner window's outer rectangle as the user sees it, for dialogs centred over it; the
+    // primary screen when the dialog has no owner.
+    QRect ownerArea() const;
 
     void showEvent(QShowEvent* event) override;
 

@@ -58,6 +58,7 @@ FakePlatform::FakePlatform() : platform_(std::make_unique<Platform>()) {
     platform_->clipboardReader = Keep(clipboardReader);
     platform_->screenGrabber = Keep(screenGrabber);
     platform_->globalHotkeys = Keep(globalHotkeys);
+    platform_->notificationArea = Keep(notificationArea);
 }
 
 std::unique_ptr<Platform> FakePlatform::take() {

@@ -50,9 +50,12 @@ class FakeWindowStyler final : public WindowStyler {
   public:
     void makeToolWindow(NativeWindow window) override { toolWindows.insert(window); }
     void setOpacity(NativeWindow window, std::uint8_t alpha) override { opacity[window] = alpha; }
+    std::optional<FrameMargins> frameMargins(NativeWindow) override { return margins; }
 
     std::set<NativeWindow> toolWindows;
     std::map<NativeWindow, int> opacity;
+    // The frame every window gets; none by default, as without a window manager.
+    std::optional<FrameMargins> margins;
 };
 
 // Records the path of every sound it is asked to play.
@@ -173,6 +176,24 @@ class FakeGlobalHotkeys final : public GlobalHotkeys {
     PressHandler handler_;
 };
 
+// A notification area that the test brings and takes away with setAvailable().
+class FakeNotificationArea final : public NotificationArea {
+  public:
+    bool available() override { return present; }
+    void watch(ChangeHandler onChange) override { handler_ = std::move(onChange); }
+    // Changes the answer and tells the watcher, as a tray host that starts or ends does.
+    void setAvailable(bool value) {
+        present = value;
+        if (handler_)
+            handler_();
+    }
+
+    bool present = true;
+
+  private:
+    ChangeHandler handler_;
+};
+
 // A platform made of fakes, with typed access to each for the test.
 struct FakePlatform {
     FakePlatform();
@@ -188,6 +209,7 @@ struct FakePlatform {
     FakeClipboardReader* clipboardReader;
     FakeScreenGrabber* screenGrabber;
     FakeGlobalHotkeys* globalHotkeys;
+    FakeNotificationArea* notificationArea;
 
   private:
     std::unique_ptr<Platform> platform_;

@@ -5,6 +5,7 @@
 #include "X11ClipboardConnection.h"
 #include "X11ClipboardReader.h"
 #include "X11GlobalHotkeys.h"
+#include "X11NotificationArea.h"
 #include "X11WindowStyler.h"
 #include "XdgAutostart.h"
 #include "platform/Platform.h"
@@ -22,6 +23,7 @@ std::unique_ptr<Platform> CreatePlatform() {
     platform->clipboardReader = std::make_unique<X11ClipboardReader>(clipboard);
     platform->screenGrabber = std::make_unique<QtScreenGrabber>();
     platform->globalHotkeys = std::make_unique<X11GlobalHotkeys>();
+    platform->notificationArea = std::make_unique<X11NotificationArea>();
     return platform;
 }
 

@@ -18,9 +18,13 @@ class X11WindowStyler final : public WindowStyler {
 
     void makeToolWindow(NativeWindow window) override;
     void setOpacity(NativeWindow window, std::uint8_t alpha) override;
+    // Asks the window manager with _NET_REQUEST_FRAME_EXTENTS and reads _NET_FRAME_EXTENTS.
+    std::optional<FrameMargins> frameMargins(NativeWindow window) override;
 
   private:
     std::uint32_t atom(const char* name);
+    // Whether the window manager announces `name` in _NET_SUPPORTED on the root `root`.
+    bool managerSupports(std::uint32_t root, std::uint32_t name);
     bool connected();
 
     xcb_connection_t* connection_ = nullptr;

@@ -16,6 +16,7 @@ XcbDisplay ConnectToDisplay(const char* displayName) {
         xcb_screen_next(&screens);
     if (screens.rem > 0)
         display.root = screens.data->root;
+    display.screenNumber = screenNumber;
     return display;
 }
 

@@ -10,6 +10,8 @@ struct XcbDisplay {
     xcb_connection_t* connection = nullptr;
     // 0 when the display has no such screen; the connection is kept open then.
     xcb_window_t root = 0;
+    // The number of that screen on the display.
+    int screenNumber = 0;
 };
 
 // Connects to `displayName`, or to $DISPLAY when null. The caller closes the connection.

@@ -22,6 +22,7 @@
 #include "app/TQuilletMain.h"
 #include "app/TrayIcon.h"
 #include "app/WindowPlacement.h"
+#include "browser/ClipBrowser.h"
 #include "capture/ClipboardWatcher.h"
 #include "platform/fake/FakePlatform.h"
 #include "screenshot/TFullScreenF.h"
@@ -36,7 +37,12 @@ using test::ModalWatcher;
 
 class MainWindowTest : public ::testing::Test {
   protected:
-    void SetUp() override { test::MakeClipDatabase(file(QStringLiteral("ClipsData.db"))); }
+    void SetUp() override {
+        test::MakeClipDatabase(file(QStringLiteral("ClipsData.db")));
+        // The offscreen platform gives every decorated window a frame of 2 pixels on each
+        // side; the window manager says the same.
+        fakes.windowStyler->margins = platform::FrameMargins{2, 2, 2, 2};
+    }
 
     QString file(const QString& name) const { return dir.filePath(name); }
 
@@ -528,6 +534,136 @@ TEST_F(MainWindowTest, StartedTransparentTheKeysWorkAndTheTrayClickShowsTheWindo
 
     main.TrayIcon1Click();
     EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(fakes.windowStyler->opacity[main.winId()], 240);
+}
+
+// The position saved at exit is the frame's corner, and the next start puts the frame there: a
+// window manager's frame (here 1, 20, 1 and 5 pixels) never makes the window creep.
+TEST_F(MainWindowTest, RestartsLeaveTheFrameWhereItWas) {
+    fakes.windowStyler->margins = platform::FrameMargins{1, 20, 1, 5};
+    WriteIni("[Others]\nFirstUse=0\nSetMinimized=0\n[Position]\nPositionX=300\nPositionY=200\n");
+    auto windows = Start();
+    for (int run = 1; run <= 5; ++run) {
+        SCOPED_TRACE(run);
+        TQuilletMain& main = *windows->main;
+        main.resize(269, 300);  // within the offscreen screen of 800 × 600, so no clamp moves it
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        EXPECT_EQ(main.geometry().topLeft(), QPoint(301, 220));
+        ModalWatcher confirm([](QWidget* dialog) {
+            QTest::mouseClick(Button(dialog, QStringLiteral("확인")), Qt::LeftButton);
+        });
+        ASSERT_TRUE(main.close());
+        QFile ini(file(QStringLiteral("options.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        const QByteArray text = ini.readAll();
+        EXPECT_TRUE(text.contains("PositionX=300\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains("PositionY=200\n")) << text.toStdString();
+        windows.reset();
+        windows = std::make_unique<AppWindows>(*platform, dir.path() + QLatin1Char('/'));
+    }
+}
+
+TEST_F(MainWindowTest, TheClipCounterGrowsToItsText) {
+    {
+        auto db = store::ClipDatabase::OpenClipDatabase(file(QStringLiteral("ClipsData.db")));
+        sqlite3_exec(db.nativeHandle(),
+                     "with recursive n(i) as (select 1 union all select i + 1 from n where i < "
+                     "20000) insert into ClipsData (DataFormat, Title, Content) select 1, 't', "
+                     "'x' from n;",
+                     nullptr, nullptr, nullptr);
+    }
+    WriteIni("[Others]\nSetMinimized=0\n");
+    auto windows = Start();
+    TQuilletMain& main = *windows->main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    main.browser().SetCurrentRow(19999);
+    const QLabel* panel = main.findChild<QLabel*>(QStringLiteral("ClipCountPanel"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->text(), QStringLiteral("Clips: 20000 / 2"));
+    QTest::qWait(50);  // the status bar lays the panel out again
+    EXPECT_GE(panel->width(), panel->fontMetrics().horizontalAdvance(panel->text()));
+    EXPECT_GE(panel->width(), 89);
+}
+
+// An image clip stored without content (a region of zero size) is shown as an empty picture:
+// no error at start or at any later show, and the clipboard is emptied as its capture did.
+TEST_F(MainWindowTest, EmptyImageClipIsShownWithoutAnError) {
+    {
+        auto db = store::ClipDatabase::OpenClipDatabase(file(QStringLiteral("ClipsData.db")));
+        store::ClipRow row;
+        row.DataFormat = store::kImageClip;
+        db.InsertRegionShot(row, QByteArray());
+    }
+    WriteIni("[Others]\nSetMinimized=0\n");
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    ModalWatcher noBox([](QWidget* box) { box->close(); });
+    auto windows = Start();
+    TQuilletMain& main = *windows->main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    main.hide();
+    main.TrayIcon1Click();
+    QTest::qWait(100);
+    EXPECT_FALSE(noBox.seen());
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+}
+
+// A first show whose selection failed is over all the same: the tray click that shows the
+// window again neither repeats the error nor puts a clip on the clipboard.
+TEST_F(MainWindowTest, FailedFirstSelectionIsNotRunAgain) {
+    {
+        auto db = store::ClipDatabase::OpenClipDatabase(file(QStringLiteral("ClipsData.db")));
+        store::ClipRow row;
+        row.DataFormat = store::kImageClip;
+        db.InsertRegionShot(row, QByteArray("BM not a picture"));
+    }
+    WriteIni("[Others]\nSetMinimized=0\n");
+    QGuiApplication::clipboard()->setText(QStringLiteral("the user's"));
+    auto windows = Start();
+    TQuilletMain& main = *windows->main;
+    {
+        ModalWatcher firstBox([](QWidget* box) { box->close(); });
+        main.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return firstBox.seen(); }, 5000));
+    }
+    main.hide();
+    ModalWatcher secondBox([](QWidget* box) { box->close(); });
+    main.TrayIcon1Click();
+    QTest::qWait(100);
+    EXPECT_FALSE(secondBox.seen());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the user's"));
+}
+
+// Without a notification area nothing could bring a hidden or invisible window back: it stays
+// shown and opaque until one appears.
+TEST_F(MainWindowTest, WithoutANotificationAreaTheWindowStaysInReach) {
+    fakes.notificationArea->present = false;
+    auto windows = Start();  // SetMinimized is on by default
+    TQuilletMain& main = *windows->main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    EXPECT_EQ(fakes.windowStyler->opacity[main.winId()], 240);
+    main.Minimise();
+    EXPECT_TRUE(main.isVisible());
+
+    fakes.notificationArea->setAvailable(true);
+    main.Minimise();
+    EXPECT_FALSE(main.isVisible());
+
+    // The area goes away while the window is hidden there: the window comes back.
+    fakes.notificationArea->setAvailable(false);
+    EXPECT_TRUE(main.isVisible());
+}
+
+TEST_F(MainWindowTest, StartedInvisibleTheWindowComesBackWhenTheNotificationAreaGoes) {
+    auto windows = Start();
+    TQuilletMain& main = *windows->main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_EQ(fakes.windowStyler->opacity[main.winId()], 0);
+    fakes.notificationArea->setAvailable(false);
     EXPECT_EQ(fakes.windowStyler->opacity[main.winId()], 240);
 }
 
