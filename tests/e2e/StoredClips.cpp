@@ -53,13 +53,22 @@ std::vector<StoredClip> ReadClips(const QString& database) {
 }
 
 void RunningQuillet::SetUp() {
-    QFile ini(program.file(QStringLiteral("options.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Others]\nSetMinimized=0\n[Sound]\nEnableSound=0\n");
-    ini.close();
+    WriteOptions("[Others]\nSetMinimized=0\n[Sound]\nEnableSound=0\n");
+    Prepare();
     run = program.start(elsewhere.path());
     window = WaitForWindow(kMainTitle, run->processId());
     ASSERT_FALSE(window.isEmpty());
+}
+
+void RunningQuillet::WriteOptions(const QByteArray& text) const {
+    QFile ini(program.file(QStringLiteral("options.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(text);
+}
+
+QByteArray RunningQuillet::Options() const {
+    QFile ini(program.file(QStringLiteral("options.ini")));
+    return ini.open(QIODevice::ReadOnly) ? ini.readAll() : QByteArray();
 }
 
 std::vector<StoredClip> RunningQuillet::ClipsSoon(size_t count, int timeoutMs) const {

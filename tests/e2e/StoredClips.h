@@ -34,6 +34,12 @@ std::vector<StoredClip> ReadClips(const QString& database);
 class RunningQuillet : public ::testing::Test {
   protected:
     void SetUp() override;
+    // Runs after the program folder and its options.ini are made, before the program starts.
+    virtual void Prepare() {}
+    // Writes `text` as the program's options.ini.
+    void WriteOptions(const QByteArray& text) const;
+    // The program's options.ini as it is now; empty when there is none.
+    QByteArray Options() const;
 
     QString database() const { return program.file(QStringLiteral("ClipsData.db")); }
     // The stored clips once there are `count` of them, or as they are after `timeoutMs`.

@@ -4,56 +4,20 @@
 #include <QProcess>
 #include <QThread>
 
+#include <memory>
+
 #include "StoredClips.h"
 #include "XSessionTools.h"
 
 namespace quillet::e2e {
 namespace {
 
-// The tray icon window and the tray menu are both titled after the tooltip.
-const QString kIconTitle = QStringLiteral("Quillet");
-
-void ClickOn(const QString& window, const QString& button) {
-    RunTool(QStringLiteral("xdotool"),
-            {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("8"),
-             QStringLiteral("8"), QStringLiteral("click"), button});
-}
-
 class TrayE2E : public RunningQuillet {
   protected:
-    void TearDown() override {
-        trayHost.kill();
-        trayHost.waitForFinished();
-    }
+    QStringList iconWindows() const { return TrayIconWindows(run->processId()); }
+    void startTrayHost() { trayHost = std::make_unique<TrayHost>(); }
 
-    // The program's visible windows titled kIconTitle. Their title is set only as the UTF-8
-    // name, which xdotool's search by name does not read.
-    QStringList iconWindows() const {
-        QStringList found;
-        const QStringList all = RunTool(QStringLiteral("xdotool"),
-                                        {QStringLiteral("search"), QStringLiteral("--all"),
-                                         QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                         QString::number(run->processId()),
-                                         QStringLiteral("--name"), QStringLiteral(".*")})
-                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (const QString& w : all)
-            if (RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), w})
-                    .trimmed() == kIconTitle)
-                found << w;
-        return found;
-    }
-
-    // Starts a tray host at the top right corner of the screen.
-    void startTrayHost() {
-        trayHost.start(
-            QStringLiteral("trayer"),
-            {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-             QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
-             QStringLiteral("--height"), QStringLiteral("32")});
-        ASSERT_TRUE(trayHost.waitForStarted());
-    }
-
-    QProcess trayHost;
+    std::unique_ptr<TrayHost> trayHost;
 };
 
 TEST_F(TrayE2E, IconAppearsWhenAHostStartsAndItsMenuRunsTheCommands) {
@@ -82,7 +46,7 @@ TEST_F(TrayE2E, MinimisingHidesTheWindowAndALeftClickBringsItBack) {
     ASSERT_TRUE(WaitFor([&] { return iconWindows().size() == 1; }, 10000));
     const QString icon = iconWindows().front();
 
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), window});
+    Minimise(window);
     ASSERT_TRUE(WaitFor([&] { return FindWindows(kMainTitle, run->processId()).isEmpty(); }, 10000))
         << "still on the screen";
     // Hidden, not iconified: nothing left in a taskbar to click.

@@ -66,6 +66,87 @@ QString WindowProperty(const QString& window, const QString& name) {
     return RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, name}).trimmed();
 }
 
+QRect FrameRect(const QString& window) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    QRect rect;
+    if (!xcb_connection_has_error(c)) {
+        const auto win = xcb_window_t(window.toULong());
+        auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, win), nullptr);
+        if (geometry) {
+            auto* origin = xcb_translate_coordinates_reply(
+                c, xcb_translate_coordinates(c, win, geometry->root, 0, 0), nullptr);
+            if (origin) {
+                rect = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+                std::free(origin);
+            }
+            std::free(geometry);
+        }
+        const char name[] = "_NET_FRAME_EXTENTS";
+        auto* atom = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, uint16_t(sizeof name - 1), name), nullptr);
+        if (atom && rect.isValid()) {
+            auto* extents = xcb_get_property_reply(
+                c, xcb_get_property(c, 0, win, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+            if (extents && xcb_get_property_value_length(extents) == 16) {
+                const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(extents));
+                rect.adjust(-int(v[0]), -int(v[2]), int(v[1]), int(v[3]));
+            }
+            std::free(extents);
+        }
+        std::free(atom);
+    }
+    xcb_disconnect(c);
+    return rect;
+}
+
+void Minimise(const QString& window) {
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), window});
+}
+
+TrayHost::TrayHost() {
+    process_.start(QStringLiteral("trayer"),
+                   {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                    QStringLiteral("right"), QStringLiteral("--widthtype"),
+                    QStringLiteral("request"), QStringLiteral("--height"), QStringLiteral("32")});
+    process_.waitForStarted();
+}
+
+TrayHost::~TrayHost() {
+    stop();
+}
+
+void TrayHost::stop() {
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) {
+        process_.kill();
+        process_.waitForFinished();
+    }
+}
+
+QStringList TrayIconWindows(qint64 pid) {
+    // Their title is set only as the UTF-8 name, which xdotool's search by name does not read.
+    QStringList found;
+    const QStringList all =
+        RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                 QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"),
+                 QStringLiteral(".*")})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& w : all)
+        if (RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), w}).trimmed() ==
+            QStringLiteral("Quillet"))
+            found << w;
+    return found;
+}
+
+void ClickOn(const QString& window, const QString& button) {
+    RunTool(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("8"),
+             QStringLiteral("8"), QStringLiteral("click"), button});
+}
+
 void TypeKeys(const QString& window, const QString& keys) {
     RunTool(QStringLiteral("xdotool"),
             {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
@@ -93,9 +174,11 @@ void AskToClose(const QString& window) {
     message.type = atom("WM_PROTOCOLS");
     message.data.data32[0] = atom("WM_DELETE_WINDOW");
     message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(c);
+    // Checked, so that the server has delivered the message before the connection goes: a
+    // message flushed just before the disconnect was lost now and then.
+    std::free(
+        xcb_request_check(c, xcb_send_event_checked(c, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                                                    reinterpret_cast<const char*>(&message))));
     xcb_disconnect(c);
 }
 

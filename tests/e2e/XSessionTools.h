@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -27,6 +28,34 @@ QString WaitForWindow(const QString& title, qint64 pid = 0, int timeoutMs = 1000
 
 // The value of window property `name` as xprop prints it.
 QString WindowProperty(const QString& window, const QString& name);
+
+// The outer rectangle of `window` as the user sees it: with the window manager's frame
+// (_NET_FRAME_EXTENTS) around it when it has one. Empty when the window cannot be read.
+QRect FrameRect(const QString& window);
+
+// Minimises `window` as the caption's minimise button does.
+void Minimise(const QString& window);
+
+// A notification area (trayer at the top right corner of the screen) for the program's icon,
+// ended with this object.
+class TrayHost {
+  public:
+    TrayHost();
+    ~TrayHost();
+    bool running() const { return process_.state() == QProcess::Running; }
+    // Ends the host as its user would quit it.
+    void stop();
+
+  private:
+    QProcess process_;
+};
+
+// The program's visible tray icon windows (the icon, and its menu while open), titled after the
+// icon's tooltip, of process `pid`.
+QStringList TrayIconWindows(qint64 pid);
+
+// Clicks `button` ("1" left, "3" right) into `window`.
+void ClickOn(const QString& window, const QString& button);
 
 // Gives `window` the focus and types `keys` (xdotool key names, separated by spaces) into it.
 // The keys go through the server as real key strokes: sent straight to the window instead, a
