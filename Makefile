@@ -4,7 +4,7 @@
 #              then the same tests again built with AddressSanitizer and UBSan
 
 PACKAGES := cmake g++ make pkg-config \
-	qt6-base-dev qt6-base-dev-tools libgl-dev \
+	qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev \
 	libsqlite3-dev libgtest-dev \
 	libxcb1-dev libxcb-xfixes0-dev libxcb-res0-dev libxcb-keysyms1-dev \
 	libcanberra-dev sound-theme-freedesktop fonts-nanum \
