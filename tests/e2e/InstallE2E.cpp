@@ -272,8 +272,10 @@ TEST_F(InstallE2E, InstalledProgramStartsFromTheLinkAndFromTheMenuEntry) {
     EXPECT_EQ(launcher.exitCode(), 0);
     const QString launched = WaitForWindow(kMainTitle);
     ASSERT_FALSE(launched.isEmpty()) << "no main window from the menu entry";
-    const pid_t pid = pid_t(
-        RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), launched}).toInt());
+    const pid_t pid =
+        pid_t(RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), launched})
+                  .trimmed()
+                  .toInt());
     ASSERT_GT(pid, 0);
     const fs::path process = "/proc/" + std::to_string(pid);
     EXPECT_EQ(fs::read_symlink(process / "exe"), programFolder / "quillet");
