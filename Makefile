@@ -2,19 +2,24 @@
 #   make run   installs what is missing, builds, and starts Quillet from build/dist/
 #   make test  installs what is missing, builds, and runs every test (X11 ones under Xvfb),
 #              then the same tests again built with AddressSanitizer and UBSan
+# and, for the current user without root:
+#   make install    the program in $XDG_DATA_HOME/quillet (by default ~/.local/share/quillet),
+#                   its menu entry and icons, and the command ~/.local/bin/quillet
+#   make uninstall  removes them again, and keeps the clips and settings
 
 PACKAGES := cmake g++ make pkg-config \
-	qt6-base-dev qt6-base-dev-tools libgl-dev \
+	qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev \
 	libsqlite3-dev libgtest-dev \
 	libxcb1-dev libxcb-xfixes0-dev libxcb-res0-dev libxcb-keysyms1-dev \
 	libcanberra-dev sound-theme-freedesktop fonts-nanum \
-	xvfb xauth openbox xdotool xclip x11-utils trayer
+	xvfb xauth openbox xdotool xclip x11-utils trayer \
+	desktop-file-utils libglib2.0-bin
 
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 
-.PHONY: all deps build run test test-release test-asan clean
+.PHONY: all deps build run install uninstall test test-release test-asan clean
 
 all: build
 
@@ -38,6 +43,19 @@ build: deps
 # own folder.
 run: build
 	cd $(BUILD)/dist && ./quillet
+
+# PREFIX=DIR installs into DIR/share and DIR/bin instead of the user's folders; DESTDIR=DIR
+# writes every file below DIR, while the menu entry and the link name the final places.
+INSTALL_OPTIONS = $(if $(PREFIX),--prefix "$(PREFIX)") $(if $(DESTDIR),--destdir "$(DESTDIR)")
+
+install: build
+	$(BUILD)/tools/user_install install $(INSTALL_OPTIONS)
+
+# Needs only the install tool, not a whole build.
+uninstall: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j$(JOBS) --target user_install
+	$(BUILD)/tools/user_install uninstall $(INSTALL_OPTIONS)
 
 test-release: build
 	ctest --test-dir $(BUILD) --output-on-failure

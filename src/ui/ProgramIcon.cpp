@@ -5,10 +5,8 @@
 
 namespace quillet::ui {
 
-QPixmap ProgramPixmap(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
+void PaintProgramIcon(QPainter& p, int size) {
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 32.0, size / 32.0);
 
@@ -35,6 +33,14 @@ QPixmap ProgramPixmap(int size) {
     p.setBrush(QColor(0x3d, 0x7b, 0xd1));
     p.drawPath(quill);
     p.drawLine(QPointF(14.5, 25.5), QPointF(13, 28));
+    p.restore();
+}
+
+QPixmap ProgramPixmap(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    PaintProgramIcon(p, size);
     return pixmap;
 }
 

@@ -43,14 +43,20 @@ std::string XdgAutostart::execArgument(const std::string& path) {
     if (quote)
         arg += '"';
     // The Exec value is also a string value, whose own escapes come on top.
+    return stringValue(arg);
+}
+
+std::string XdgAutostart::stringValue(const std::string& text) {
     std::string value;
-    for (char c : arg) {
+    for (char c : text) {
         if (c == '\\')
             value += "\\\\";
         else if (c == '\n')
             value += "\\n";
         else if (c == '\t')
             value += "\\t";
+        else if (c == '\r')
+            value += "\\r";
         else
             value += c;
     }

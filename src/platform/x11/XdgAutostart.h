@@ -25,6 +25,10 @@ class XdgAutostart final : public Autostart {
     // format asks for it, then escaped as a string value.
     static std::string execArgument(const std::string& path);
 
+    // `text` as a string value of a desktop entry: a backslash and the line break, tab and
+    // carriage return characters take their escapes.
+    static std::string stringValue(const std::string& text);
+
   private:
     std::string configHome_;
 };
