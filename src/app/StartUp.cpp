@@ -54,10 +54,9 @@ int RunQuillet(platform::Platform& platform, const QString& appFolder) {
     QGuiApplication::setQuitOnLastWindowClosed(false);
     {
         AppWindows windows(platform, appFolder);
-        // Joining the clipboard announced one change, which must be handled (what the
-        // clipboard holds at start) before the first show puts the newest clip on the
-        // clipboard: that write is the program's own and is not to be captured.
-        QCoreApplication::processEvents();
+        // Joining the clipboard has asked for what it holds at start; that content is read as
+        // soon as joining asks, and the newest clip that the first show puts on the clipboard
+        // is the program's own write, never taken for it.
         windows.main->show();
         QCoreApplication::exec();
     }

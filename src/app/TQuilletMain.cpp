@@ -46,7 +46,8 @@ namespace quillet::app {
 TQuilletMain::TQuilletMain(platform::Platform& platform, const QString& appFolder)
     : QMainWindow(nullptr, Qt::Window | Qt::WindowStaysOnTopHint),
       platform_(platform),
-      appFolder_(appFolder) {
+      appFolder_(appFolder),
+      clipboard_(*platform.clipboardWriter) {
     setWindowTitle(QStringLiteral("Quillet V5.0.5"));
     setWindowIcon(ui::ProgramIcon());
     setAccessibleName(windowTitle());
@@ -99,12 +100,10 @@ void TQuilletMain::buildLayout() {
         store_, clipList_, *model_, *grid_, *preview_, clipboard_, &app::WaitPumpingMessages,
         [this](const QString& text) { clipCountPanel_->setText(text); }, this);
     capture::CaptureSink& sink = *this;
-    capture_ =
-        std::make_unique<capture::ClipCapture>(store_, *platform_.clipboardReader, clipboard_, sink,
-                                               settings_.EnableText, settings_.EnableImage);
-    watcher_ = std::make_unique<capture::ClipboardWatcher>(*platform_.clipboardChanges, clipboard_,
-                                                           *capture_, sink, settings_.EnableText,
-                                                           settings_.EnableImage);
+    capture_ = std::make_unique<capture::ClipCapture>(store_, clipboard_, sink,
+                                                      settings_.EnableText, settings_.EnableImage);
+    watcher_ = std::make_unique<capture::ClipboardWatcher>(
+        *platform_.clipboardChanges, *capture_, sink, settings_.EnableText, settings_.EnableImage);
     screenCapture_ = std::make_unique<screenshot::ScreenCapture>(store_, *platform_.screenGrabber,
                                                                  clipboard_, sink, *capture_);
     // The keys run the very commands of the menu items.

@@ -3,11 +3,11 @@
 #include <QByteArray>
 #include <QImage>
 #include <optional>
+#include <utility>
 
 #include "BmpEncoder.h"
 #include "ClipboardFormats.h"
 #include "ClipboardWriter.h"
-#include "platform/ClipboardReader.h"
 #include "store/ClipStore.h"
 #include "store/DateTimeText.h"
 
@@ -16,17 +16,6 @@ namespace {
 
 // A text clip's title: its first characters, as many as the grid's title column takes.
 constexpr qsizetype kTitleLength = 40;
-
-using std::chrono::milliseconds;
-
-// What is left of the capture's read budget; an owner that used it up gets no further call.
-std::optional<milliseconds> TimeLeft(std::chrono::steady_clock::time_point deadline) {
-    const auto left =
-        std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left <= milliseconds::zero())
-        return std::nullopt;
-    return left;
-}
 
 QImage DecodeImage(const platform::ClipboardImage& picture) {
     const QByteArray bytes =
@@ -45,74 +34,43 @@ QImage DecodeImage(const platform::ClipboardImage& picture) {
 
 }  // namespace
 
-ClipCapture::ClipCapture(store::ClipStore& store, platform::ClipboardReader& reader,
-                         const ClipboardWriter& writer, CaptureSink& sink, const bool& enableText,
-                         const bool& enableImage, std::chrono::milliseconds readBudget)
+ClipCapture::ClipCapture(store::ClipStore& store, ClipboardWriter& writer, CaptureSink& sink,
+                         const bool& enableText, const bool& enableImage)
     : store_(store),
-      reader_(reader),
       writer_(writer),
       sink_(sink),
       enableText_(enableText),
-      enableImage_(enableImage),
-      readBudget_(readBudget) {}
+      enableImage_(enableImage) {}
 
-void ClipCapture::CaptureClipboard() {
-    const std::uint64_t change = changeCount_;
-    sink_.WaitPumpingMessages(kSettleMilliseconds);
-    // Events flow during the wait and the reads. A change that arrived meanwhile has run, or
-    // is running, a capture of its own that reads the same clipboard: reading it here too would
-    // store a picture twice, or store the program's own write that the newer change was told to
-    // ignore. A program write whose notification has not come yet is just as much the
-    // program's own.
-    if (Outdated(change) || !store_.isOpen())
+void ClipCapture::CaptureClipboard(platform::ClipboardChange change) {
+    // Whatever this change brings, the earlier content is no longer on the clipboard.
+    kept_.reset();
+    if (!store_.isOpen() || !change.offer || change.offer->secret)
         return;
-    // On X11 every write of the program's own announces a change, and writes can follow each
-    // other faster than their announcements arrive (a key typed into the memo writes the
-    // clipboard): the one-shot flag then covers only the first of them. Content that this
-    // very process owns is the program's own, whatever the flag says.
-    if (reader_.ownedByThisProcess())
-        return;
-
-    // One budget for all reads: an owner that stalls holds the user interface up once, not
-    // once per read.
-    const Deadline deadline = std::chrono::steady_clock::now() + readBudget_;
-    const std::optional<milliseconds> left = TimeLeft(deadline);
-    if (!left)
-        return;
-    const std::optional<platform::ClipboardOffer> offer = reader_.offer(*left);
-    if (!offer || offer->secret || Outdated(change))
-        return;
-
-    if (offer->text) {
+    if (change.offer->text) {
         // A content that can be read as text is a text, also when text capture is off and it
         // offers a picture as well.
         if (enableText_)
-            CaptureText(offer->formats, deadline, change);
-    } else if (offer->image && enableImage_) {
-        CaptureImage(offer->formats, deadline, change);
+            CaptureText(change);
+    } else if (change.offer->image && enableImage_) {
+        CaptureImage(change);
     }
 }
 
-bool ClipCapture::Outdated(std::uint64_t change) const {
-    return changeCount_ != change || writer_.IgnoreNextClipboardChange();
-}
-
-void ClipCapture::CaptureText(const std::vector<std::string>& formats, Deadline deadline,
-                              std::uint64_t change) {
+void ClipCapture::CaptureText(const platform::ClipboardChange& change) {
     sink_.ClearPreviewReadOnly();
-    const std::optional<milliseconds> left = TimeLeft(deadline);
-    if (!left)
-        return;
     // No answer is not an empty text: storing one would record a clip the owner never gave.
-    const std::optional<std::string> utf8 = reader_.text(*left);
-    if (!utf8 || Outdated(change))
+    if (!change.text)
         return;
-    QString text = QString::fromUtf8(utf8->data(), static_cast<qsizetype>(utf8->size()));
+    const std::string& utf8 = *change.text;
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     const qsizetype zero = text.indexOf(QChar(u'\0'));
     if (zero >= 0)
         text.truncate(zero);
 
     if (text == lastClipText_) {
+        // The newest text clip holds this very text: it is Quillet's to keep on the clipboard.
+        kept_ = Kept{text, std::nullopt};
         sink_.PlayNotificationSound(QStringLiteral("fail.wav"));
         sink_.ShowStatusMessage(QStringLiteral("Duplicate Clip Ignored"));
         sink_.SelectNewestClip();
@@ -122,45 +80,54 @@ void ClipCapture::CaptureText(const std::vector<std::string>& formats, Deadline 
     store::ClipRow row;
     row.DataFormat = store::kTextClip;
     row.Title = LeftWhole(text, kTitleLength);
-    row.Source = ClipboardOwnerPath(reader_);
+    row.Source = ClipboardOwnerPath(change.ownerPath);
     // A text too long for a 32-bit size is far beyond SQLite's length limit: the insert refuses
     // it, so the narrowed size is never stored.
     row.Size = static_cast<qint32>(text.size());
     row.TimeStamp = store::DateTimeText();
-    row.FormatList = FormatListText(formats);
+    row.FormatList = FormatListText(change.offer->formats);
     row.ID = store_.database().InsertClip(row, text);
     // Only a stored text becomes the reference: after a failed insert the same text copied
     // again must be stored, not ignored as a duplicate of nothing.
     lastClipText_ = text;
+    kept_ = Kept{text, std::nullopt};
     Announce(std::move(row));
 }
 
-void ClipCapture::CaptureImage(const std::vector<std::string>& formats, Deadline deadline,
-                               std::uint64_t change) {
+void ClipCapture::CaptureImage(platform::ClipboardChange& change) {
     sink_.ClearPreviewReadOnly();
-    const std::optional<milliseconds> left = TimeLeft(deadline);
-    if (!left)
+    if (!change.image)
         return;
-    const std::optional<platform::ClipboardImage> picture = reader_.image(*left);
-    if (!picture || Outdated(change))
-        return;
-    QByteArray bmp = EncodeBmp(DecodeImage(*picture));
+    QByteArray bmp = EncodeBmp(DecodeImage(*change.image));
     if (bmp.isEmpty())
         return;
 
     store::ClipRow row;
     row.DataFormat = store::kImageClip;
     row.Title = QStringLiteral("Graphic ") + store::DateTimeText();
-    row.Source = ClipboardOwnerPath(reader_);
+    row.Source = ClipboardOwnerPath(change.ownerPath);
     row.Size = static_cast<qint32>(bmp.size());  // EncodeBmp keeps files within 32 bits
     row.TimeStamp = store::DateTimeText();
-    row.FormatList = FormatListText(formats);
+    row.FormatList = FormatListText(change.offer->formats);
     row.ID = store_.database().InsertClipboardImage(row, bmp);
     bmp.clear();  // not needed any longer; pictures are large
     // Emptied only once the picture is stored: the newest clip is then no text, so the next
     // text is new whatever it is.
     lastClipText_.clear();
+    // The owner's own encoding, small as a rule, is what is kept; it is decoded again only when
+    // the owner goes away.
+    kept_ = Kept{QString(), std::move(change.image)};
     Announce(std::move(row));
+}
+
+void ClipCapture::OwnerGone(const platform::ClipboardOwnerGone& gone) {
+    if (!kept_)
+        return;
+    const Kept kept = *std::exchange(kept_, std::nullopt);
+    if (kept.image)
+        writer_.takeOverImage(gone, DecodeImage(*kept.image));
+    else
+        writer_.takeOverText(gone, kept.text);
 }
 
 void ClipCapture::Announce(store::ClipRow row) {

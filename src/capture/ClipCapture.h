@@ -1,16 +1,11 @@
 #pragma once
 
 #include <QString>
-#include <chrono>
-#include <cstdint>
-#include <string>
-#include <vector>
+#include <optional>
 
+#include "platform/ClipboardContent.h"
 #include "store/ClipRow.h"
 
-namespace quillet::platform {
-class ClipboardReader;
-}
 namespace quillet::store {
 class ClipStore;
 }
@@ -46,45 +41,46 @@ class CaptureSink {
     virtual void ClearShowWithoutCopy() = 0;
 };
 
-// Turns what another program has just put on the clipboard into a stored clip: a content that
-// can be read as text becomes a text clip, one that offers only a picture an image clip; the
-// filters switch either kind off, and a text equal to LastClipText is not stored again.
+// Turns what another program has put on the clipboard into a stored clip: a content that can be
+// read as text becomes a text clip, one that offers only a picture an image clip; the filters
+// switch either kind off, and a text equal to LastClipText is not stored again. It also puts a
+// stored content back on the clipboard when its owner goes away.
 class ClipCapture {
   public:
-    // The time that all clipboard reads of one capture may take together.
-    static constexpr std::chrono::milliseconds kDefaultReadBudget{1000};
-    // The wait before the clipboard is read, so that the owner has finished writing it.
-    static constexpr int kSettleMilliseconds = 100;
+    // `store` takes the new clips; while it is closed nothing is captured. `writer` takes the
+    // program's own writes (the take-overs). `enableText` and `enableImage` are the capture
+    // filters, read at every capture. Every argument must outlive this object.
+    ClipCapture(store::ClipStore& store, ClipboardWriter& writer, CaptureSink& sink,
+                const bool& enableText, const bool& enableImage);
 
-    // `store` takes the new clips; while it is closed nothing is captured. `writer` is the
-    // program's own clipboard writer, whose pending write a capture never stores. `enableText`
-    // and `enableImage` are the capture filters, read at every capture. Every argument must
-    // outlive this object.
-    ClipCapture(store::ClipStore& store, platform::ClipboardReader& reader,
-                const ClipboardWriter& writer, CaptureSink& sink, const bool& enableText,
-                const bool& enableImage, std::chrono::milliseconds readBudget = kDefaultReadBudget);
-
-    // Waits kSettleMilliseconds, then reads the clipboard and stores what it holds:
-    // - Nothing happens (no clip, no sound, no status message) when the clipboard has no owner,
-    //   its owner does not answer within the read budget, marks the content secret, offers
-    //   neither text nor a picture, offers a kind whose filter is off (a content that offers
-    //   text is never taken as a picture), or hands over no text or no decodable picture.
-    // - Nothing happens either when ClipboardChanged() was called during this capture (the
-    //   newer change's own run handles what the clipboard holds now), or when the program has
-    //   written the clipboard itself and the writer's IgnoreNextClipboardChange is still set
-    //   (the clipboard then holds the program's own write).
-    // - A text equal to LastClipText (same UTF-16 code units) plays "fail.wav", shows "Duplicate
-    //   Clip Ignored" and selects the newest clip.
+    // Stores what one clipboard change offered, as the platform took it when the change was
+    // announced (the wait before it is the watcher's):
+    // - Nothing happens (no clip, no sound, no status message) when the change offered nothing
+    //   (the clipboard was emptied, its owner did not answer or was replaced before it could be
+    //   read), marks the content secret, offers neither text nor a picture, offers a kind whose
+    //   filter is off (a content that offers text is never taken as a picture), or did not
+    //   hand over its text or a decodable picture.
+    // - A text equal to LastClipText (same UTF-16 code units, up to the first zero character)
+    //   plays "fail.wav", shows "Duplicate Clip Ignored" and selects the newest clip.
     // - Otherwise the clip is inserted, appended to the list, announced with "ok.wav" and "Clip
     //   Captured", the grid is repainted and the newest clip selected. A text clip sets
     //   LastClipText to its text, an image clip empties it.
     // A StoreError from the insert leaves the capture with nothing appended and LastClipText
-    // unchanged; an error from the sink leaves it as raised.
-    void CaptureClipboard();
+    // unchanged; an error from the sink leaves it as raised. The program's own writes never
+    // come here: the watcher passes them over.
+    void CaptureClipboard(platform::ClipboardChange change);
 
-    // Tells a capture that may be running that the clipboard changed again. The watcher calls
-    // it for every change notification, also for those it does not capture.
-    void ClipboardChanged() { ++changeCount_; }
+    // The clipboard changed: what it held before is no longer there to be taken over. The
+    // watcher calls it for every change, in order, the program's own included, before the
+    // change is captured.
+    void ClipboardChanged() { kept_.reset(); }
+
+    // The owner of the clipboard's content went away and left the clipboard empty. When the
+    // newest change was captured (stored, or a duplicate of the newest text), its content is put
+    // back on the clipboard as the program's own write, unless another program has copied
+    // since; a secret, a filtered content, one that was not read, or one copied while capture
+    // was stopped is not.
+    void OwnerGone(const platform::ClipboardOwnerGone& gone);
 
     // The reference of the duplicate rule: the newest captured text, empty at start. Start-up,
     // clear-all, the empty-clip command and the screenshots set it too.
@@ -92,27 +88,24 @@ class ClipCapture {
     void setLastClipText(const QString& text) { lastClipText_ = text; }
 
   private:
-    using Deadline = std::chrono::steady_clock::time_point;
+    // The content of the newest change, kept while it is on the clipboard.
+    struct Kept {
+        QString text;
+        std::optional<platform::ClipboardImage> image;
+    };
 
-    void CaptureText(const std::vector<std::string>& formats, Deadline deadline,
-                     std::uint64_t change);
-    void CaptureImage(const std::vector<std::string>& formats, Deadline deadline,
-                      std::uint64_t change);
+    void CaptureText(const platform::ClipboardChange& change);
+    void CaptureImage(platform::ClipboardChange& change);
     // Appends the inserted `row` and announces it.
     void Announce(store::ClipRow row);
-    // Whether the clipboard may no longer hold the content of the change that the capture that
-    // saw `change` handles: a newer change arrived, or the program wrote the clipboard itself.
-    bool Outdated(std::uint64_t change) const;
 
     store::ClipStore& store_;
-    platform::ClipboardReader& reader_;
-    const ClipboardWriter& writer_;
+    ClipboardWriter& writer_;
     CaptureSink& sink_;
     const bool& enableText_;
     const bool& enableImage_;
-    std::chrono::milliseconds readBudget_;
     QString lastClipText_;
-    std::uint64_t changeCount_ = 0;
+    std::optional<Kept> kept_;
 };
 
 }  // namespace quillet::capture

@@ -1,7 +1,5 @@
 #include "ClipboardFormats.h"
 
-#include "platform/ClipboardReader.h"
-
 namespace quillet::capture {
 
 QString ClipboardFormatName(quint16 code) {
@@ -83,8 +81,7 @@ QString FormatListText(const std::vector<std::string>& names) {
     return list;
 }
 
-QString ClipboardOwnerPath(platform::ClipboardReader& reader) {
-    const std::string path = reader.ownerExecutablePath();
+QString ClipboardOwnerPath(const std::string& path) {
     return LeftWhole(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())),
                      kMaxOwnerPathLength);
 }

@@ -5,10 +5,6 @@
 #include <string>
 #include <vector>
 
-namespace quillet::platform {
-class ClipboardReader;
-}
-
 namespace quillet::capture {
 
 // The most characters of one format name that a clip's format list keeps.
@@ -31,8 +27,8 @@ QString LeftWhole(const QString& text, qsizetype maxLength);
 // last name too. No names give the empty text.
 QString FormatListText(const std::vector<std::string>& names);
 
-// A clip's Source: the path of the clipboard owner's executable as `reader` finds it, cut to
-// kMaxOwnerPathLength characters; empty when there is no owner or its path cannot be found.
-QString ClipboardOwnerPath(platform::ClipboardReader& reader);
+// A clip's Source: `path`, the clipboard owner's executable (UTF-8) as the platform found it, cut
+// to kMaxOwnerPathLength characters; empty when there was no owner or its path was not found.
+QString ClipboardOwnerPath(const std::string& path);
 
 }  // namespace quillet::capture

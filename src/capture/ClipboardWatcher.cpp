@@ -2,25 +2,28 @@
 
 #include <QAction>
 #include <QString>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
 
 #include "ClipCapture.h"
-#include "ClipboardWriter.h"
 #include "platform/ClipboardChangeSource.h"
 
 namespace quillet::capture {
 
-ClipboardWatcher::ClipboardWatcher(platform::ClipboardChangeSource& changes,
-                                   ClipboardWriter& writer, ClipCapture& capture, CaptureSink& sink,
-                                   bool& enableText, bool& enableImage)
+ClipboardWatcher::ClipboardWatcher(platform::ClipboardChangeSource& changes, ClipCapture& capture,
+                                   CaptureSink& sink, bool& enableText, bool& enableImage, Now now)
     : changes_(changes),
-      writer_(writer),
       capture_(capture),
       sink_(sink),
       enableText_(enableText),
-      enableImage_(enableImage) {}
+      enableImage_(enableImage),
+      now_(std::move(now)) {}
 
 void ClipboardWatcher::JoinViewerChain() {
-    changes_.join([this] { WMDrawClipboard(); });
+    changes_.join([this](platform::ClipboardChange change) { WMDrawClipboard(std::move(change)); },
+                  [this](platform::ClipboardOwnerGone gone) { OwnerGone(gone); });
     captureOn_ = true;
 }
 
@@ -28,19 +31,63 @@ void ClipboardWatcher::LeaveViewerChain() {
     changes_.leave();
 }
 
-void ClipboardWatcher::WMDrawClipboard() {
-    capture_.ClipboardChanged();
-    // The flag is taken (read and cleared) here rather than cleared once the capture is over:
-    // the capture waits with events flowing, and a program write made meanwhile sets the flag
-    // for its own notification, which may only come after this capture has ended. Clearing the
-    // flag at the end would let that notification store the program's own write.
-    if (!writer_.takeIgnoreNextClipboardChange()) {
-        try {
-            capture_.CaptureClipboard();
-        } catch (...) {
-            sink_.ClearShowWithoutCopy();
-            throw;
+void ClipboardWatcher::WMDrawClipboard(platform::ClipboardChange change) {
+    // The program's own write waits for nothing: it is only passed over, in its turn.
+    const Clock::time_point due = change.ownWrite ? now_() : now_() + kSettle;
+    queue_.push_back({std::move(change), {}, due});
+    HandleQueue();
+}
+
+void ClipboardWatcher::OwnerGone(platform::ClipboardOwnerGone gone) {
+    queue_.push_back({std::nullopt, gone, now_()});
+    HandleQueue();
+}
+
+void ClipboardWatcher::HandleQueue() {
+    // Events flow during the waits and the captures: a change that arrives meanwhile joins the
+    // queue and is handled by this loop in its turn, never inside the one before it.
+    if (handling_)
+        return;
+    handling_ = true;
+    try {
+        while (!queue_.empty()) {
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(queue_.front().due - now_());
+            if (left.count() > 0) {
+                sink_.WaitPumpingMessages(int(left.count()));
+                continue;
+            }
+            Pending item = std::move(queue_.front());
+            queue_.pop_front();
+            Handle(item);
         }
+    } catch (...) {
+        handling_ = false;
+        // The error goes to the application's report, whose message box may stay open for
+        // long; the copies behind the one that failed are not to wait for the next change.
+        if (!queue_.empty())
+            QTimer::singleShot(0, &context_, [this] { HandleQueue(); });
+        throw;
+    }
+    handling_ = false;
+}
+
+void ClipboardWatcher::Handle(Pending& item) {
+    if (!item.change) {
+        // A change that came after the owner went away holds the clipboard now, or will.
+        const bool changedSince = std::any_of(
+            queue_.begin(), queue_.end(), [](const Pending& p) { return p.change.has_value(); });
+        if (!changedSince)
+            capture_.OwnerGone(item.gone);
+        return;
+    }
+    capture_.ClipboardChanged();
+    try {
+        if (!item.change->ownWrite)
+            capture_.CaptureClipboard(std::move(*item.change));
+    } catch (...) {
+        sink_.ClearShowWithoutCopy();
+        throw;
     }
     sink_.ClearShowWithoutCopy();
 }

@@ -3,39 +3,39 @@
 #include <QImage>
 #include <QString>
 
+namespace quillet::platform {
+class ClipboardWriter;
+struct ClipboardOwnerGone;
+struct ClipboardPicture;
+}  // namespace quillet::platform
+
 namespace quillet::capture {
 
-// Every write of the program's own to the system clipboard goes through here, so that the
-// change it causes is recognised and not stored as a new clip: each write sets
-// IgnoreNextClipboardChange just before it, and the clipboard watcher takes the flag when the
-// change arrives.
+// `image` as the platform takes a picture: opaque unless it has an alpha channel.
+platform::ClipboardPicture ToClipboardPicture(const QImage& image);
+
+// Every write of the program's own to the system clipboard goes through here, in the toolkit's
+// terms. The platform marks the change each write causes as the program's own, so that it is
+// never stored as a new clip; clear() is the one write whose change is announced like any other.
 class ClipboardWriter {
   public:
-    virtual ~ClipboardWriter() = default;
+    // `platform` must outlive this object.
+    explicit ClipboardWriter(platform::ClipboardWriter& platform) : platform_(platform) {}
 
     // Replaces the clipboard's content with `text`.
     void writeText(const QString& text);
-    // Replaces the clipboard's content with `image`; a null image empties it, as clear() does.
+    // Replaces the clipboard's content with `image`; a null image empties the clipboard, as
+    // clear() does.
     void writeImage(const QImage& image);
-    // Empties the clipboard. IgnoreNextClipboardChange is left as it is: an empty clipboard
-    // offers nothing that could be stored, and a flag set for a change that may never come
-    // (the clipboard may be empty already) would make the next copy of another program count
-    // as the program's own and be lost.
+    // Empties the clipboard.
     void clear();
-
-    // Whether the next clipboard change is the program's own.
-    bool IgnoreNextClipboardChange() const { return ignoreNext_; }
-    // Returns the flag and clears it: the watcher's one look at it per change.
-    bool takeIgnoreNextClipboardChange();
-
-  protected:
-    // The actual writes; the default ones go to the application's clipboard.
-    virtual void setClipboardText(const QString& text);
-    virtual void setClipboardImage(const QImage& image);
-    virtual void clearClipboard();
+    // Puts `text` or `image` back on the clipboard after its owner went away as `gone` reports,
+    // unless another program has copied since.
+    void takeOverText(const platform::ClipboardOwnerGone& gone, const QString& text);
+    void takeOverImage(const platform::ClipboardOwnerGone& gone, const QImage& image);
 
   private:
-    bool ignoreNext_ = false;
+    platform::ClipboardWriter& platform_;
 };
 
 }  // namespace quillet::capture

@@ -1,32 +1,12 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "ClipboardContent.h"
 
 namespace quillet::platform {
-
-// What the current clipboard owner offers, in the platform's own terms.
-struct ClipboardOffer {
-    // The names of the formats on offer, in the owner's own order (UTF-8): X11 target names,
-    // or Windows format names.
-    std::vector<std::string> formats;
-    // The content can be read as text.
-    bool text = false;
-    // The content can be read as a picture that the program can decode.
-    bool image = false;
-    // The owner marks the content as secret (a password manager): it must not be kept.
-    bool secret = false;
-};
-
-// A picture as the owner hands it over: its encoded bytes and their type ("image/png",
-// "image/bmp", ...).
-struct ClipboardImage {
-    std::string mimeType;
-    std::vector<std::uint8_t> bytes;
-};
 
 // Reads the system clipboard without trusting its owner to answer: every call returns within
 // its time budget, and while it waits, the user-interface thread's events keep being dispatched
@@ -53,10 +33,6 @@ class ClipboardReader {
     // empty text when there is no owner or its path cannot be found (an owner that has exited,
     // a process of another user). Never blocks long.
     virtual std::string ownerExecutablePath() = 0;
-
-    // True when this very process owns the clipboard: the content is the program's own write.
-    // False when that cannot be found out. Never blocks long.
-    virtual bool ownedByThisProcess() = 0;
 };
 
 }  // namespace quillet::platform

@@ -5,6 +5,7 @@
 #include "Autostart.h"
 #include "ClipboardChangeSource.h"
 #include "ClipboardReader.h"
+#include "ClipboardWriter.h"
 #include "GlobalHotkeys.h"
 #include "InstanceLock.h"
 #include "NotificationArea.h"
@@ -23,6 +24,7 @@ struct Platform {
     std::unique_ptr<SoundPlayer> soundPlayer;
     std::unique_ptr<ClipboardChangeSource> clipboardChanges;
     std::unique_ptr<ClipboardReader> clipboardReader;
+    std::unique_ptr<ClipboardWriter> clipboardWriter;
     std::unique_ptr<ScreenGrabber> screenGrabber;
     std::unique_ptr<GlobalHotkeys> globalHotkeys;
     std::unique_ptr<NotificationArea> notificationArea;

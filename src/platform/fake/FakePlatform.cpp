@@ -29,6 +29,91 @@ void FakeInstanceLock::release() {
     mine_.clear();
 }
 
+ClipboardChange FakeClipboardReader::snapshot() const {
+    ClipboardChange change;
+    if (ownWrite) {
+        change.ownWrite = true;
+        return change;
+    }
+    change.offer = offerValue;
+    change.ownerPath = owner;
+    if (!offerValue || offerValue->secret)
+        return change;
+    if (offerValue->text)
+        change.text = textValue;
+    else if (offerValue->image)
+        change.image = imageValue;
+    return change;
+}
+
+ClipboardOwnerGone FakeClipboardChanges::ownerGone() {
+    ClipboardOwnerGone gone;
+    if (clipboard) {
+        clipboard->empty();
+        gone.stamp = clipboard->version;
+    }
+    if (onOwnerGone_) {
+        const OwnerGoneHandler handler = onOwnerGone_;
+        handler(gone);
+    }
+    return gone;
+}
+
+void FakeClipboardWriter::writeText(std::string utf8) {
+    putText(utf8);
+    writes.push_back({Kind::Text, std::move(utf8), {}, false, false});
+}
+
+void FakeClipboardWriter::writeImage(ClipboardPicture picture) {
+    if (picture.width <= 0 || picture.height <= 0) {
+        clear();
+        return;
+    }
+    putImage(picture);
+    writes.push_back({Kind::Image, {}, std::move(picture), false, false});
+}
+
+void FakeClipboardWriter::clear() {
+    if (clipboard)
+        clipboard->empty();
+    writes.push_back({Kind::Clear, {}, {}, false, false});
+}
+
+void FakeClipboardWriter::takeOverText(ClipboardOwnerGone gone, std::string utf8) {
+    const bool taken = stillEmptySince(gone);
+    if (taken)
+        putText(utf8);
+    writes.push_back({Kind::Text, std::move(utf8), {}, true, taken});
+}
+
+void FakeClipboardWriter::takeOverImage(ClipboardOwnerGone gone, ClipboardPicture picture) {
+    const bool taken = stillEmptySince(gone);
+    if (taken)
+        putImage(picture);
+    writes.push_back({Kind::Image, {}, std::move(picture), true, taken});
+}
+
+bool FakeClipboardWriter::stillEmptySince(ClipboardOwnerGone gone) const {
+    return !clipboard || clipboard->version == gone.stamp;
+}
+
+void FakeClipboardWriter::putText(const std::string& utf8) {
+    if (!clipboard)
+        return;
+    clipboard->setText(utf8);
+    clipboard->owner.clear();
+    clipboard->ownWrite = true;
+}
+
+void FakeClipboardWriter::putImage(const ClipboardPicture&) {
+    if (!clipboard)
+        return;
+    clipboard->empty();
+    clipboard->offerValue =
+        ClipboardOffer{{"TARGETS", "image/png", "image/bmp"}, false, true, false};
+    clipboard->ownWrite = true;
+}
+
 bool FakeGlobalHotkeys::registerHotkey(int id, unsigned modifiers, char key) {
     const Combination wanted{modifiers, key};
     if (heldElsewhere.count(wanted))
@@ -56,6 +141,10 @@ FakePlatform::FakePlatform() : platform_(std::make_unique<Platform>()) {
     platform_->soundPlayer = Keep(soundPlayer);
     platform_->clipboardChanges = Keep(clipboardChanges);
     platform_->clipboardReader = Keep(clipboardReader);
+    platform_->clipboardWriter = Keep(clipboardWriter);
+    // One clipboard for all three, as the system has.
+    clipboardChanges->clipboard = clipboardReader;
+    clipboardWriter->clipboard = clipboardReader;
     platform_->screenGrabber = Keep(screenGrabber);
     platform_->globalHotkeys = Keep(globalHotkeys);
     platform_->notificationArea = Keep(notificationArea);

@@ -66,33 +66,10 @@ class FakeSoundPlayer final : public SoundPlayer {
     std::vector<std::string> played;
 };
 
-// Clipboard changes that the test announces with deliver().
-class FakeClipboardChanges final : public ClipboardChangeSource {
-  public:
-    void join(ChangeHandler onChange) override {
-        handler_ = std::move(onChange);
-        ++joins;
-    }
-    void leave() override {
-        handler_ = nullptr;
-        ++leaves;
-    }
-    bool joined() const { return bool(handler_); }
-    // Runs the handler as the event loop would for one change; nothing when not joined.
-    void deliver() {
-        if (handler_)
-            handler_();
-    }
-
-    int joins = 0;
-    int leaves = 0;
-
-  private:
-    ChangeHandler handler_;
-};
-
-// A clipboard whose offer and content the test sets. `duringRead` runs inside each read, as
-// events dispatched while a real read waits would.
+// The fake system clipboard: a content whose offer and data the test sets, as another program
+// copying would, or that the program's own writes put there (FakeClipboardWriter). As a reader
+// it hands that content over; `duringRead` runs inside each read, as events dispatched while a
+// real read waits would.
 class FakeClipboardReader final : public ClipboardReader {
   public:
     std::optional<ClipboardOffer> offer(Budget) override {
@@ -108,20 +85,38 @@ class FakeClipboardReader final : public ClipboardReader {
         return imageValue;
     }
     std::string ownerExecutablePath() override { return owner; }
-    bool ownedByThisProcess() override { return ownedByUs; }
 
-    // Sets a plain text content as a program offering UTF8_STRING would.
+    // Another program copies a plain text, offering UTF8_STRING.
     void setText(const std::string& value) {
         offerValue = ClipboardOffer{{"TARGETS", "UTF8_STRING"}, true, false, false};
         textValue = value;
         imageValue.reset();
+        ownWrite = false;
+        ++version;
     }
+    // The clipboard holds nothing.
+    void empty() {
+        offerValue.reset();
+        textValue.reset();
+        imageValue.reset();
+        owner.clear();
+        ownWrite = false;
+        ++version;
+    }
+
+    // What a change to the present content brings, taken as the platform takes it when the
+    // change is announced: the text of a text offer, else the picture of a picture offer, and
+    // neither for a secret or for the program's own write.
+    ClipboardChange snapshot() const;
 
     std::optional<ClipboardOffer> offerValue;
     std::optional<std::string> textValue;
     std::optional<ClipboardImage> imageValue;
     std::string owner;
-    bool ownedByUs = false;
+    // The content is the program's own write.
+    bool ownWrite = false;
+    // Raised by every change of the content that goes through the functions here.
+    std::uint64_t version = 0;
     std::function<void()> duringRead;
     int reads = 0;
 
@@ -131,6 +126,80 @@ class FakeClipboardReader final : public ClipboardReader {
         if (auto act = std::exchange(duringRead, nullptr))
             act();
     }
+};
+
+// Clipboard changes that the test announces. With a clipboard attached, deliver() hands over a
+// change to what that clipboard holds now.
+class FakeClipboardChanges final : public ClipboardChangeSource {
+  public:
+    explicit FakeClipboardChanges(FakeClipboardReader* clipboard = nullptr)
+        : clipboard(clipboard) {}
+
+    void join(ChangeHandler onChange, OwnerGoneHandler onOwnerGone) override {
+        onChange_ = std::move(onChange);
+        onOwnerGone_ = std::move(onOwnerGone);
+        ++joins;
+    }
+    void leave() override {
+        onChange_ = nullptr;
+        onOwnerGone_ = nullptr;
+        ++leaves;
+    }
+    bool joined() const { return bool(onChange_); }
+
+    // Runs the change handler as the event loop would, for the attached clipboard's content
+    // (an empty change without one); nothing when not joined.
+    void deliver() { deliver(clipboard ? clipboard->snapshot() : ClipboardChange{}); }
+    void deliver(ClipboardChange change) {
+        if (onChange_) {
+            const ChangeHandler handler = onChange_;
+            handler(std::move(change));
+        }
+    }
+    // The owner of the content goes away: the attached clipboard is emptied, and the owner-gone
+    // handler runs with a stamp that takes the clipboard over only while nothing has changed
+    // it since. Returns that stamp.
+    ClipboardOwnerGone ownerGone();
+
+    FakeClipboardReader* clipboard;
+    int joins = 0;
+    int leaves = 0;
+
+  private:
+    ChangeHandler onChange_;
+    OwnerGoneHandler onOwnerGone_;
+};
+
+// Records the program's writes and, with a clipboard attached, puts them there as the program's
+// own content.
+class FakeClipboardWriter final : public ClipboardWriter {
+  public:
+    enum class Kind { Text, Image, Clear };
+    struct Write {
+        Kind kind = Kind::Text;
+        std::string text;
+        ClipboardPicture picture;
+        // A take-over, and whether it took the clipboard.
+        bool takeOver = false;
+        bool taken = false;
+    };
+
+    explicit FakeClipboardWriter(FakeClipboardReader* clipboard = nullptr) : clipboard(clipboard) {}
+
+    void writeText(std::string utf8) override;
+    void writeImage(ClipboardPicture picture) override;
+    void clear() override;
+    void takeOverText(ClipboardOwnerGone gone, std::string utf8) override;
+    void takeOverImage(ClipboardOwnerGone gone, ClipboardPicture picture) override;
+
+    FakeClipboardReader* clipboard;
+    std::vector<Write> writes;
+
+  private:
+    // Whether nothing has changed the clipboard since `gone`.
+    bool stillEmptySince(ClipboardOwnerGone gone) const;
+    void putText(const std::string& utf8);
+    void putImage(const ClipboardPicture& picture);
 };
 
 // A screen whose picture the test sets.
@@ -207,6 +276,7 @@ struct FakePlatform {
     FakeSoundPlayer* soundPlayer;
     FakeClipboardChanges* clipboardChanges;
     FakeClipboardReader* clipboardReader;
+    FakeClipboardWriter* clipboardWriter;
     FakeScreenGrabber* screenGrabber;
     FakeGlobalHotkeys* globalHotkeys;
     FakeNotificationArea* notificationArea;

@@ -5,36 +5,36 @@
 #include <cstdint>
 #include <memory>
 
-#include "X11ClipboardConnection.h"
+#include "X11ClipboardMonitor.h"
 #include "platform/ClipboardChangeSource.h"
 
 namespace quillet::platform {
 
+class X11ClipboardService;
+
 // Clipboard changes as the XFixes extension reports them: a new owner of the CLIPBOARD
-// selection, or the end of the owner's window or connection (the clipboard is then empty). The
+// selection is a change, read on the service's thread as soon as it is announced; the end of the
+// owner's window or connection (the clipboard is then empty) is an owner-gone report. The
 // PRIMARY selection, which changes with every text the user marks, is not watched. Without a
 // display, or on a server without XFixes, only the change that joining delivers ever comes.
 class X11ClipboardChangeSource final : public ClipboardChangeSource {
   public:
-    explicit X11ClipboardChangeSource(std::shared_ptr<X11ClipboardConnection> connection);
+    explicit X11ClipboardChangeSource(std::shared_ptr<X11ClipboardService> service);
     ~X11ClipboardChangeSource() override;
 
-    void join(ChangeHandler onChange) override;
+    void join(ChangeHandler onChange, OwnerGoneHandler onOwnerGone) override;
     void leave() override;
 
   private:
-    void selectEvents(bool on);
-    void post();
+    void deliver(X11ClipboardMonitor::Event event);
 
-    std::shared_ptr<X11ClipboardConnection> connection_;
-    std::uint32_t clipboard_ = 0;
-    int listener_ = 0;
+    std::shared_ptr<X11ClipboardService> service_;
     ChangeHandler onChange_;
+    OwnerGoneHandler onOwnerGone_;
     bool joined_ = false;
-    // Raised by every join and leave: a change posted before carries an older value and is
-    // dropped when it comes due.
+    // Raised by every join and leave: what was announced under an older value is dropped.
     std::uint64_t generation_ = 0;
-    // Receiver of the posted changes: they die with this object.
+    // Receiver of the events posted from the service's thread: they die with this object.
     QObject context_;
 };
 

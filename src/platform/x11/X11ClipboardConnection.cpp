@@ -147,7 +147,7 @@ bool X11ClipboardConnection::waitUntil(const std::function<bool()>& done,
         drain();
         if (done())
             return true;
-        if (broken_)
+        if (broken_ || interrupted_)
             return false;
         const auto left =
             std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -163,6 +163,15 @@ bool X11ClipboardConnection::waitUntil(const std::function<bool()>& done,
         loop.exec();
         waiting_.erase(std::find(waiting_.begin(), waiting_.end(), &loop));
     }
+}
+
+std::size_t X11ClipboardConnection::maximumDataBytes() const {
+    if (!connection_)
+        return 0;
+    // In 4-byte units, the extended length of BIG-REQUESTS when the server has it; the margin
+    // leaves room for the largest request header (ChangeProperty's, 24 bytes, or 28 extended).
+    const std::size_t bytes = std::size_t(xcb_get_maximum_request_length(connection_)) * 4;
+    return bytes > 64 ? bytes - 64 : 0;
 }
 
 }  // namespace quillet::platform

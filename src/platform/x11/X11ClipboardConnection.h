@@ -2,7 +2,9 @@
 
 #include <xcb/xcb.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,8 +19,8 @@ namespace quillet::platform {
 
 // A connection to the X server of its own, with a hidden window of its own, for the clipboard
 // backend: the toolkit's connection is never used for the clipboard. Events are read from the
-// user-interface thread's event loop and handed to the listeners. Made after the application
-// object; lives on, and is used from, the user-interface thread only.
+// event loop of the thread that made the object and handed to the listeners. Made after the
+// application object; lives on, and is used from, that one thread only (interrupt() aside).
 //
 // When the display cannot be opened, or the connection breaks later, the object stays usable:
 // valid() is false and every request answers with nothing.
@@ -61,10 +63,17 @@ class X11ClipboardConnection {
     // no longer signals them.
     void drain();
 
-    // Dispatches the user-interface thread's events until `done` is true (checked after each
-    // batch of X events) or `deadline` has passed, or the connection breaks. Returns `done()`.
-    // May be nested: listeners and event-loop handlers run while it waits.
+    // Dispatches the thread's events until `done` is true (checked after each batch of X
+    // events) or `deadline` has passed, or the connection breaks, or interrupt() was called.
+    // Returns `done()`. May be nested: listeners and event-loop handlers run while it waits.
     bool waitUntil(const std::function<bool()>& done, Clock::time_point deadline);
+
+    // Makes every wait in progress, and every later one, give up at once, so that the thread
+    // can end. Any thread may call it; the thread's event loops must be told to stop as well.
+    void interrupt() { interrupted_ = true; }
+
+    // The most bytes of data one request may carry (a property value), header aside.
+    std::size_t maximumDataBytes() const;
 
   private:
     void dispatch(const xcb_generic_event_t& event);
@@ -75,6 +84,7 @@ class X11ClipboardConnection {
     bool hasXfixes_ = false;
     std::uint8_t xfixesFirstEvent_ = 0;
     bool broken_ = true;
+    std::atomic<bool> interrupted_{false};
     std::unique_ptr<QSocketNotifier> notifier_;
     std::map<std::string, std::uint32_t> atoms_;
     std::map<int, EventListener> listeners_;

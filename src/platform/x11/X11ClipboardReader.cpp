@@ -1,4 +1,5 @@
 #include "X11ClipboardReader.h"
+#include "X11ClipboardReplies.h"
 #include "XcbReply.h"
 
 #include <xcb/res.h>
@@ -6,17 +7,12 @@
 
 #include <QByteArray>
 #include <QImageReader>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
-
-#include <unistd.h>
 
 namespace quillet::platform {
 
@@ -32,28 +28,6 @@ const std::array<const char*, 6> kTextTargets = {
 
 const char* const kPasswordHint = "x-kde-passwordManagerHint";
 
-std::string Latin1ToUtf8(const std::string& latin1) {
-    std::string out;
-    out.reserve(latin1.size());
-    for (const char c : latin1) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out.push_back(c);
-        } else {
-            out.push_back(char(0xC0 | (byte >> 6)));
-            out.push_back(char(0x80 | (byte & 0x3F)));
-        }
-    }
-    return out;
-}
-
-bool IsValidUtf8(const std::string& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    // The decoder works only when its result is taken.
-    const QString decoded = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    return !decoder.hasError();
-}
-
 // Capped, so that an unbounded budget cannot overflow the clock.
 std::chrono::steady_clock::time_point DeadlineAfter(ClipboardReader::Budget budget) {
     return std::chrono::steady_clock::now() +
@@ -61,18 +35,39 @@ std::chrono::steady_clock::time_point DeadlineAfter(ClipboardReader::Budget budg
                                                std::chrono::hours(24));
 }
 
-// Owners do send malformed UTF8_STRING; what the program keeps must still be UTF-8.
-std::string RepairUtf8(std::string bytes) {
-    if (IsValidUtf8(bytes))
-        return bytes;
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size())).toStdString();
-}
-
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 }  // namespace
+
+class X11ClipboardReader::Conversion {
+  public:
+    Conversion(X11ClipboardReader& reader, std::uint32_t target, std::uint32_t property)
+        : reader_(reader) {
+        transfer.target = target;
+        transfer.property = property;
+        reader_.transfers_.push_back(&transfer);
+    }
+    ~Conversion() {
+        auto& list = reader_.transfers_;
+        list.erase(std::find(list.begin(), list.end(), &transfer));
+        X11ClipboardConnection& connection = *reader_.connection_;
+        if (connection.valid()) {
+            if (transfer.ownerAsked)
+                xcb_discard_reply(connection.connection(), transfer.ownerSequence);
+            xcb_delete_property(connection.connection(), connection.window(), transfer.property);
+            xcb_flush(connection.connection());
+        }
+    }
+    Conversion(const Conversion&) = delete;
+    Conversion& operator=(const Conversion&) = delete;
+
+    Transfer transfer;
+
+  private:
+    X11ClipboardReader& reader_;
+};
 
 X11ClipboardReader::X11ClipboardReader(std::shared_ptr<X11ClipboardConnection> connection,
                                        std::size_t maxBytes)
@@ -161,43 +156,53 @@ std::optional<X11ClipboardReader::Property> X11ClipboardReader::takeProperty(
     return result;
 }
 
-std::optional<X11ClipboardReader::Property> X11ClipboardReader::convert(
-    std::uint32_t target, Clock::time_point deadline) {
+std::unique_ptr<X11ClipboardReader::Conversion> X11ClipboardReader::start(std::uint32_t target) {
     if (!connection_->valid() || target == XCB_ATOM_NONE)
-        return std::nullopt;
-    const std::uint32_t incr = connection_->atom("INCR");
+        return nullptr;
     const std::uint32_t property = freeProperty();
     if (property == XCB_ATOM_NONE)
-        return std::nullopt;
+        return nullptr;
+    auto conversion = std::make_unique<Conversion>(*this, target, property);
     xcb_connection_t* c = connection_->connection();
     const xcb_window_t window = connection_->window();
-
-    Transfer transfer;
-    transfer.target = target;
-    transfer.property = property;
-    transfers_.push_back(&transfer);
-    struct Cleanup {
-        X11ClipboardReader* reader;
-        Transfer* transfer;
-        ~Cleanup() {
-            auto& list = reader->transfers_;
-            list.erase(std::find(list.begin(), list.end(), transfer));
-            if (reader->connection_->valid()) {
-                xcb_delete_property(reader->connection_->connection(),
-                                    reader->connection_->window(), transfer->property);
-                xcb_flush(reader->connection_->connection());
-            }
-        }
-    } cleanup{this, &transfer};
-
     // What an earlier, abandoned read left there must not pass for this answer.
     xcb_delete_property(c, window, property);
     xcb_convert_selection(c, window, clipboard_, target, property, XCB_CURRENT_TIME);
+    // Asked right behind the request: the server handles a client's requests in order, so the
+    // owner it names is the one the request was passed on to.
+    conversion->transfer.ownerSequence = xcb_get_selection_owner(c, clipboard_).sequence;
+    conversion->transfer.ownerAsked = true;
     xcb_flush(c);
-    if (!connection_->waitUntil([&] { return transfer.answered; }, deadline) || transfer.refused)
-        return std::nullopt;
+    return conversion;
+}
 
-    std::optional<Property> first = takeProperty(property);
+std::optional<X11ClipboardReader::Property> X11ClipboardReader::finish(Conversion& conversion,
+                                                                       Wait& wait,
+                                                                       std::uint32_t owner) {
+    Transfer& transfer = conversion.transfer;
+    if (!connection_->valid())
+        return std::nullopt;
+    xcb_connection_t* c = connection_->connection();
+    if (transfer.ownerAsked) {
+        transfer.ownerAsked = false;
+        XcbReply<xcb_get_selection_owner_reply_t> reply{xcb_get_selection_owner_reply(
+            c, xcb_get_selection_owner_cookie_t{transfer.ownerSequence}, nullptr)};
+        connection_->drain();
+        // Another window's answer would pass its content off as this one's.
+        if (owner != XCB_WINDOW_NONE && (!reply || reply->owner != owner))
+            return std::nullopt;
+    }
+    const auto progressed = [&] {
+        if (wait.stall > Budget::zero())
+            wait.deadline = std::max(wait.deadline, Clock::now() + wait.stall);
+    };
+    if (!connection_->waitUntil([&] { return transfer.answered; }, wait.deadline) ||
+        transfer.refused)
+        return std::nullopt;
+    progressed();
+
+    const std::uint32_t incr = connection_->atom("INCR");
+    std::optional<Property> first = takeProperty(transfer.property);
     if (!first || !first->complete || first->bytes.size() > maxBytes_)
         return std::nullopt;
     if (first->type != incr || incr == XCB_ATOM_NONE)
@@ -208,14 +213,15 @@ std::optional<X11ClipboardReader::Property> X11ClipboardReader::convert(
     Property whole;
     whole.type = XCB_ATOM_NONE;
     for (;;) {
-        if (!connection_->waitUntil([&] { return transfer.newValues > 0; }, deadline))
+        if (!connection_->waitUntil([&] { return transfer.newValues > 0; }, wait.deadline))
             return std::nullopt;
         transfer.newValues = 0;
-        std::optional<Property> chunk = takeProperty(property);
+        std::optional<Property> chunk = takeProperty(transfer.property);
         if (!chunk)
             continue;
         if (!chunk->complete)
             return std::nullopt;
+        progressed();
         if (chunk->bytes.empty()) {
             if (whole.type == XCB_ATOM_NONE)
                 whole.type = chunk->type;
@@ -229,15 +235,21 @@ std::optional<X11ClipboardReader::Property> X11ClipboardReader::convert(
     }
 }
 
-std::optional<std::vector<std::string>> X11ClipboardReader::targetNames(
-    Clock::time_point deadline) {
-    std::optional<Property> targets = convert(connection_->atom("TARGETS"), deadline);
-    if (!targets || targets->format != 32)
+std::optional<X11ClipboardReader::Property> X11ClipboardReader::convert(std::uint32_t target,
+                                                                        Wait& wait,
+                                                                        std::uint32_t owner) {
+    std::unique_ptr<Conversion> conversion = start(target);
+    if (!conversion)
         return std::nullopt;
-    std::vector<std::uint32_t> atoms(targets->bytes.size() / 4);
-    std::memcpy(atoms.data(), targets->bytes.data(), atoms.size() * 4);
-    atoms.erase(std::remove(atoms.begin(), atoms.end(), std::uint32_t(XCB_ATOM_NONE)), atoms.end());
-    std::vector<std::string> names = connection_->atomNames(atoms);
+    return finish(*conversion, wait, owner);
+}
+
+std::optional<std::vector<std::string>> X11ClipboardReader::targetNames(
+    std::optional<Property> answer) {
+    if (!answer || answer->format != 32)
+        return std::nullopt;
+    std::vector<std::string> names =
+        connection_->atomNames(x11replies::TargetAtoms(answer->format, answer->bytes));
     names.erase(std::remove(names.begin(), names.end(), std::string()), names.end());
     return names;
 }
@@ -251,79 +263,64 @@ const std::set<std::string>& X11ClipboardReader::readableImageTypes() {
     return *imageTypes_;
 }
 
-std::optional<ClipboardOffer> X11ClipboardReader::offer(Budget budget) {
-    const Clock::time_point deadline = DeadlineAfter(budget);
-    std::optional<std::vector<std::string>> names = targetNames(deadline);
-    if (!names)
-        return std::nullopt;
+ClipboardOffer X11ClipboardReader::offerOf(const std::vector<std::string>& names) {
     ClipboardOffer result;
-    result.formats = *names;
+    result.formats = names;
     const auto& imageTypes = readableImageTypes();
-    for (const std::string& name : result.formats) {
+    for (const std::string& name : names) {
         if (std::find(kTextTargets.begin(), kTextTargets.end(), name) != kTextTargets.end())
             result.text = true;
         if (imageTypes.count(name))
             result.image = true;
     }
-    if (Contains(result.formats, kPasswordHint)) {
-        // A hint that cannot be read might have said "secret": better no offer than a kept
-        // password.
-        std::optional<Property> hint = convert(connection_->atom(kPasswordHint), deadline);
-        if (!hint)
-            return std::nullopt;
-        std::string value = hint->bytes;
-        while (!value.empty() && value.back() == '\0')
-            value.pop_back();
-        result.secret = value == "secret";
-    }
     return result;
 }
 
-std::optional<std::string> X11ClipboardReader::text(Budget budget) {
-    const Clock::time_point deadline = DeadlineAfter(budget);
-    std::optional<std::vector<std::string>> names = targetNames(deadline);
-    if (!names)
+std::optional<bool> X11ClipboardReader::secretMark(const std::vector<std::string>& names,
+                                                   Wait& wait, std::uint32_t owner) {
+    if (!Contains(names, kPasswordHint))
+        return false;
+    // A hint that cannot be read might have said "secret": better no offer than a kept password.
+    std::optional<Property> hint = convert(connection_->atom(kPasswordHint), wait, owner);
+    if (!hint)
         return std::nullopt;
+    return x11replies::IsSecretHint(hint->bytes);
+}
+
+std::optional<std::string> X11ClipboardReader::readText(
+    const std::vector<std::string>& names, Wait& wait, std::uint32_t owner,
+    std::optional<std::optional<Property>> utf8) {
     const auto chosen = std::find_if(kTextTargets.begin(), kTextTargets.end(),
-                                     [&](const char* t) { return Contains(*names, t); });
+                                     [&](const char* t) { return Contains(names, t); });
     if (chosen == kTextTargets.end())
         return std::nullopt;
     const std::string target = *chosen;
-    std::optional<Property> content = convert(connection_->atom(target), deadline);
+    std::optional<Property> content = target == "UTF8_STRING" && utf8
+                                          ? std::move(*utf8)
+                                          : convert(connection_->atom(target), wait, owner);
     if (!content)
         return std::nullopt;
-
-    if (target == "UTF8_STRING" || target == "text/plain;charset=utf-8")
-        return RepairUtf8(std::move(content->bytes));
-    if (target == "STRING")
-        return Latin1ToUtf8(content->bytes);
-    // TEXT and the others let the owner pick the encoding; the type it gives says which.
-    const std::string type = connection_->atomNames({content->type}).front();
-    if (type == "UTF8_STRING" || type == "text/plain;charset=utf-8")
-        return RepairUtf8(std::move(content->bytes));
-    if (type == "STRING" || type == "COMPOUND_TEXT" || !IsValidUtf8(content->bytes))
-        return Latin1ToUtf8(content->bytes);
-    return std::move(content->bytes);
+    std::string typeName;
+    if (target != "UTF8_STRING" && target != "text/plain;charset=utf-8" && target != "STRING")
+        typeName = connection_->atomNames({content->type}).front();
+    return x11replies::DecodeText(target, typeName, std::move(content->bytes));
 }
 
-std::optional<ClipboardImage> X11ClipboardReader::image(Budget budget) {
-    const Clock::time_point deadline = DeadlineAfter(budget);
-    std::optional<std::vector<std::string>> names = targetNames(deadline);
-    if (!names)
-        return std::nullopt;
+std::optional<ClipboardImage> X11ClipboardReader::readImage(const std::vector<std::string>& names,
+                                                            Wait& wait, std::uint32_t owner) {
     const auto& readable = readableImageTypes();
     std::string chosen;
     for (const char* preferred : {"image/png", "image/bmp"}) {
-        if (chosen.empty() && readable.count(preferred) && Contains(*names, preferred))
+        if (chosen.empty() && readable.count(preferred) && Contains(names, preferred))
             chosen = preferred;
     }
-    for (const std::string& name : *names) {
+    for (const std::string& name : names) {
         if (chosen.empty() && readable.count(name))
             chosen = name;
     }
     if (chosen.empty())
         return std::nullopt;
-    std::optional<Property> content = convert(connection_->atom(chosen), deadline);
+    std::optional<Property> content = convert(connection_->atom(chosen), wait, owner);
     if (!content)
         return std::nullopt;
     ClipboardImage result;
@@ -332,8 +329,83 @@ std::optional<ClipboardImage> X11ClipboardReader::image(Budget budget) {
     return result;
 }
 
+std::optional<ClipboardOffer> X11ClipboardReader::offer(Budget budget) {
+    Wait wait{DeadlineAfter(budget)};
+    const std::optional<std::vector<std::string>> names =
+        targetNames(convert(connection_->atom("TARGETS"), wait, XCB_WINDOW_NONE));
+    if (!names)
+        return std::nullopt;
+    ClipboardOffer result = offerOf(*names);
+    const std::optional<bool> secret = secretMark(*names, wait, XCB_WINDOW_NONE);
+    if (!secret)
+        return std::nullopt;
+    result.secret = *secret;
+    return result;
+}
+
+std::optional<std::string> X11ClipboardReader::text(Budget budget) {
+    Wait wait{DeadlineAfter(budget)};
+    const std::optional<std::vector<std::string>> names =
+        targetNames(convert(connection_->atom("TARGETS"), wait, XCB_WINDOW_NONE));
+    if (!names)
+        return std::nullopt;
+    return readText(*names, wait, XCB_WINDOW_NONE, std::nullopt);
+}
+
+std::optional<ClipboardImage> X11ClipboardReader::image(Budget budget) {
+    Wait wait{DeadlineAfter(budget)};
+    const std::optional<std::vector<std::string>> names =
+        targetNames(convert(connection_->atom("TARGETS"), wait, XCB_WINDOW_NONE));
+    if (!names)
+        return std::nullopt;
+    return readImage(*names, wait, XCB_WINDOW_NONE);
+}
+
+ClipboardChange X11ClipboardReader::snapshot(std::uint32_t owner, Budget budget) {
+    ClipboardChange change;
+    Wait wait{DeadlineAfter(budget), budget};
+    // The owner may be replaced, and may exit, at any moment: its targets and the text most
+    // owners offer are asked for in one go, before anything is waited for.
+    std::unique_ptr<Conversion> targets = start(connection_->atom("TARGETS"));
+    std::unique_ptr<Conversion> utf8 = start(connection_->atom("UTF8_STRING"));
+    // Asked of the server while the owner answers; its window is gone once it has exited.
+    change.ownerPath = executablePathOf(owner);
+    std::optional<std::vector<std::string>> names =
+        targets ? targetNames(finish(*targets, wait, owner)) : std::nullopt;
+    std::optional<Property> utf8Answer = utf8 ? finish(*utf8, wait, owner) : std::nullopt;
+    if (!names)
+        return change;
+    ClipboardOffer offer = offerOf(*names);
+    const std::optional<bool> secret = secretMark(*names, wait, owner);
+    if (!secret)
+        return change;
+    offer.secret = *secret;
+    change.offer = std::move(offer);
+    if (change.offer->secret)
+        return change;
+    if (change.offer->text)
+        change.text =
+            readText(*names, wait, owner,
+                     std::optional<std::optional<Property>>(std::in_place, std::move(utf8Answer)));
+    else if (change.offer->image)
+        change.image = readImage(*names, wait, owner);
+    return change;
+}
+
 std::string X11ClipboardReader::ownerExecutablePath() {
-    const std::uint32_t pid = ownerPid();
+    if (!connection_->valid())
+        return {};
+    xcb_connection_t* c = connection_->connection();
+    XcbReply<xcb_get_selection_owner_reply_t> owner{
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboard_), nullptr)};
+    connection_->drain();
+    if (!owner || owner->owner == XCB_WINDOW_NONE)
+        return {};
+    return executablePathOf(owner->owner);
+}
+
+std::string X11ClipboardReader::executablePathOf(std::uint32_t window) {
+    const std::uint32_t pid = pidOf(window);
     if (pid == 0)
         return {};
     std::error_code error;
@@ -344,21 +416,10 @@ std::string X11ClipboardReader::ownerExecutablePath() {
     return exe.string();
 }
 
-bool X11ClipboardReader::ownedByThisProcess() {
-    const std::uint32_t pid = ownerPid();
-    return pid != 0 && pid == std::uint32_t(::getpid());
-}
-
-std::uint32_t X11ClipboardReader::ownerPid() {
-    if (!connection_->valid())
+std::uint32_t X11ClipboardReader::pidOf(std::uint32_t window) {
+    if (!connection_->valid() || window == XCB_WINDOW_NONE)
         return 0;
     xcb_connection_t* c = connection_->connection();
-    XcbReply<xcb_get_selection_owner_reply_t> owner{
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboard_), nullptr)};
-    connection_->drain();
-    if (!owner || owner->owner == XCB_WINDOW_NONE)
-        return 0;
-
     if (!resourceExtension_) {
         // Client ids came with version 1.2 of the extension; the version must be asked first.
         const xcb_query_extension_reply_t* res = xcb_get_extension_data(c, &xcb_res_id);
@@ -375,9 +436,9 @@ std::uint32_t X11ClipboardReader::ownerPid() {
     if (!*resourceExtension_)
         return 0;
 
-    // The owner window's creator, not a _NET_WM_PID property: selection owners keep windows
-    // that no window manager ever sees, and such windows carry no such property.
-    xcb_res_client_id_spec_t clientId{owner->owner, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    // The window's creator, not a _NET_WM_PID property: selection owners keep windows that no
+    // window manager ever sees, and such windows carry no such property.
+    xcb_res_client_id_spec_t clientId{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
     XcbReply<xcb_res_query_client_ids_reply_t> ids{
         xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &clientId), nullptr)};
     connection_->drain();

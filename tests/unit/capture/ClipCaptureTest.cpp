@@ -5,13 +5,14 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,16 +31,20 @@ using platform::ClipboardImage;
 using platform::ClipboardOffer;
 using platform::fake::FakeClipboardChanges;
 using platform::fake::FakeClipboardReader;
+using platform::fake::FakeClipboardWriter;
 using store::ClipRow;
 
-// Records every call in order; the wait runs the test's action once, as events dispatched
-// during a real wait would.
+// Records every call in order. The wait runs the test's action once, as events dispatched
+// during a real wait would, and then lets the test's clock move on by the time waited.
 class RecordingSink final : public CaptureSink {
   public:
+    explicit RecordingSink(ClipboardWatcher::Clock::time_point& now) : now_(&now) {}
+
     void WaitPumpingMessages(int ms) override {
         calls.push_back("wait " + std::to_string(ms));
         if (auto act = std::exchange(duringWait, nullptr))
             act();
+        *now_ += std::chrono::milliseconds(ms);
     }
     void ClearPreviewReadOnly() override { calls.emplace_back("editable"); }
     void AppendClip(ClipRow row) override {
@@ -60,26 +65,9 @@ class RecordingSink final : public CaptureSink {
     std::vector<std::string> sounds;
     std::vector<std::string> status;
     int showWithoutCopyCleared = 0;
-};
-
-// The program's own writes land on the fake clipboard, owned by the program.
-class TestWriter final : public ClipboardWriter {
-  public:
-    explicit TestWriter(FakeClipboardReader& reader) : reader_(reader) {}
-
-  protected:
-    void setClipboardText(const QString& text) override {
-        reader_.setText(text.toStdString());
-        reader_.owner = "/opt/quillet/quillet";
-    }
-    void setClipboardImage(const QImage&) override {}
-    void clearClipboard() override {
-        reader_.offerValue.reset();
-        reader_.textValue.reset();
-    }
 
   private:
-    FakeClipboardReader& reader_;
+    ClipboardWatcher::Clock::time_point* now_;
 };
 
 QByteArray Png(const QImage& image) {
@@ -113,20 +101,21 @@ class CaptureTest : public testing::Test {
         store_.Open(path_);
         watcher_.JoinViewerChain();
         sink_.calls.clear();
-        reader_.owner = "/usr/bin/gedit";
+        clipboard_.owner = "/usr/bin/gedit";
     }
 
     // Another program copies a text (UTF-8) and the change is notified.
     void CopyText(const std::string& text) {
-        reader_.setText(text);
+        clipboard_.setText(text);
         changes_.deliver();
     }
     void SetPicture(const QImage& image,
                     std::vector<std::string> formats = {"TARGETS", "image/png"}) {
-        reader_.offerValue = ClipboardOffer{std::move(formats), false, true, false};
-        reader_.textValue.reset();
+        clipboard_.empty();
+        clipboard_.owner = "/usr/bin/gedit";
+        clipboard_.offerValue = ClipboardOffer{std::move(formats), false, true, false};
         const QByteArray png = Png(image);
-        reader_.imageValue = ClipboardImage{"image/png", {png.begin(), png.end()}};
+        clipboard_.imageValue = ClipboardImage{"image/png", {png.begin(), png.end()}};
     }
     void CopyPicture(const QImage& image = Picture()) {
         SetPicture(image);
@@ -158,15 +147,30 @@ class CaptureTest : public testing::Test {
         return texts;
     }
 
+    // The takeovers the program made, as texts ("<image>" for a picture), and whether each
+    // took the clipboard.
+    std::vector<std::pair<std::string, bool>> TakeOvers() const {
+        std::vector<std::pair<std::string, bool>> made;
+        for (const FakeClipboardWriter::Write& write : platformWriter_.writes)
+            if (write.takeOver)
+                made.emplace_back(
+                    write.kind == FakeClipboardWriter::Kind::Image ? "<image>" : write.text,
+                    write.taken);
+        return made;
+    }
+
     bool enableText_ = true;
     bool enableImage_ = true;
+    ClipboardWatcher::Clock::time_point now_{};
     store::ClipStore store_;
-    FakeClipboardReader reader_;
-    FakeClipboardChanges changes_;
-    TestWriter writer_{reader_};
-    RecordingSink sink_;
-    ClipCapture capture_{store_, reader_, writer_, sink_, enableText_, enableImage_};
-    ClipboardWatcher watcher_{changes_, writer_, capture_, sink_, enableText_, enableImage_};
+    FakeClipboardReader clipboard_;
+    FakeClipboardChanges changes_{&clipboard_};
+    FakeClipboardWriter platformWriter_{&clipboard_};
+    ClipboardWriter writer_{platformWriter_};
+    RecordingSink sink_{now_};
+    ClipCapture capture_{store_, writer_, sink_, enableText_, enableImage_};
+    ClipboardWatcher watcher_{changes_,    capture_,     sink_,
+                              enableText_, enableImage_, [this] { return now_; }};
     QTemporaryDir dir_;
     QString path_;
 };
@@ -336,7 +340,7 @@ TEST_F(CaptureTest, PictureIsStoredAsBmp) {
 
 TEST_F(CaptureTest, PictureWhoseTypeQtDoesNotNameIsRecognisedByContent) {
     SetPicture(Picture());
-    reader_.imageValue->mimeType = "image/x-ms-bmp";
+    clipboard_.imageValue->mimeType = "image/x-ms-bmp";
     changes_.deliver();
     const std::vector<Stored> clips = StoredClips();
     ASSERT_EQ(clips.size(), 1u);
@@ -358,7 +362,7 @@ class NothingStored : public CaptureTest, public testing::WithParamInterface<Not
 
 TEST_P(NothingStored, NoClipNoSoundNoStatus) {
     capture_.setLastClipText(QStringLiteral("before"));
-    GetParam().arrange(reader_);
+    GetParam().arrange(clipboard_);
     changes_.deliver();
     EXPECT_TRUE(StoredClips().empty());
     EXPECT_TRUE(sink_.appended.empty());
@@ -399,27 +403,36 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const testing::TestParamInfo<NothingCase>& info) { return std::string(info.param.label); });
 
-TEST_F(CaptureTest, OwnerThatUsesUpTheReadBudgetGivesNothing) {
-    ClipCapture slow(store_, reader_, writer_, sink_, enableText_, enableImage_,
-                     std::chrono::milliseconds(30));
-    reader_.setText("late");
-    reader_.duringRead = [] { std::this_thread::sleep_for(std::chrono::milliseconds(60)); };
-    slow.CaptureClipboard();
-    EXPECT_EQ(reader_.reads, 1);  // the offer; no text read is tried after the budget ran out
-    EXPECT_TRUE(StoredClips().empty());
-    EXPECT_TRUE(sink_.sounds.empty());
-}
-
-TEST_F(CaptureTest, ContentOwnedByThisProcessIsNeverStored) {
-    // Two quick writes of the program's own: the first announcement takes the flag, the
-    // second finds it cleared but the clipboard still the program's.
-    reader_.ownedByUs = true;
-    CopyText("typed into the memo");
+TEST_F(CaptureTest, ProgramsOwnWritesAreNeverStoredHoweverQuicklyTheyFollow) {
+    // Each key typed into the memo writes the clipboard; several writes can come before the
+    // first change is handled. Every one of them is marked as the program's own.
+    writer_.writeText(QStringLiteral("t"));
+    changes_.deliver();
+    writer_.writeText(QStringLiteral("ty"));
+    writer_.writeText(QStringLiteral("typ"));
+    changes_.deliver();
+    changes_.deliver();
     EXPECT_TRUE(sink_.appended.empty());
     EXPECT_TRUE(StoredClips().empty());
-    reader_.ownedByUs = false;
+    EXPECT_TRUE(sink_.sounds.empty());
+    // Passed over without the wait of a capture.
+    EXPECT_TRUE(sink_.calls.empty());
+    EXPECT_EQ(sink_.showWithoutCopyCleared, 3);
+
     CopyText("copied elsewhere");
     EXPECT_EQ(StoredClips().size(), 1u);
+}
+
+TEST_F(CaptureTest, EmptyingTheClipboardIsAnnouncedButStoresNothing) {
+    CopyText("before");
+    writer_.clear();
+    changes_.deliver();
+    EXPECT_EQ(StoredTexts(), std::vector<QString>{QStringLiteral("before")});
+    EXPECT_EQ(sink_.sounds, std::vector<std::string>{"ok.wav"});
+    EXPECT_EQ(sink_.showWithoutCopyCleared, 2);
+    // The platform was not asked to mark the change as the program's own.
+    ASSERT_EQ(platformWriter_.writes.size(), 1u);
+    EXPECT_EQ(platformWriter_.writes[0].kind, FakeClipboardWriter::Kind::Clear);
 }
 
 TEST_F(CaptureTest, NoDatabaseCapturesNothing) {
@@ -455,12 +468,12 @@ TEST_P(Filters, DecideTheKind) {
     sink_.status.push_back("earlier");
     SetPicture(Picture());
     if (c.offered != Offered::Picture) {
-        reader_.offerValue->text = true;
-        reader_.textValue = "words";
+        clipboard_.offerValue->text = true;
+        clipboard_.textValue = "words";
     }
     if (c.offered == Offered::Text) {
-        reader_.offerValue->image = false;
-        reader_.imageValue.reset();
+        clipboard_.offerValue->image = false;
+        clipboard_.imageValue.reset();
     }
     changes_.deliver();
 
@@ -537,8 +550,8 @@ TEST_F(CaptureTest, ReferenceFollowsCapturedClipsOnly) {
     EXPECT_EQ(capture_.LastClipText(), QStringLiteral("first"));
 
     // A picture that cannot be decoded is no captured picture: the reference stays.
-    reader_.offerValue = ClipboardOffer{{"image/png"}, false, true, false};
-    reader_.imageValue = ClipboardImage{"image/png", {0, 1}};
+    clipboard_.offerValue = ClipboardOffer{{"image/png"}, false, true, false};
+    clipboard_.imageValue = ClipboardImage{"image/png", {0, 1}};
     changes_.deliver();
     EXPECT_EQ(capture_.LastClipText(), QStringLiteral("first"));
 
@@ -550,7 +563,7 @@ TEST_F(CaptureTest, FailedInsertLeavesListAndReferenceAndRaises) {
     CopyText("kept");
     // Another program takes the table away: the store is open, but the insert fails.
     Exec("alter table ClipsData rename to Elsewhere;");
-    sink_ = RecordingSink();
+    sink_ = RecordingSink(now_);
 
     EXPECT_THROW(CopyText("lost?"), store::StoreError);
     EXPECT_TRUE(sink_.appended.empty());
@@ -575,108 +588,120 @@ TEST_F(CaptureTest, ProgramWriteIsNotCapturedButTheNextChangeIs) {
     EXPECT_TRUE(sink_.sounds.empty());
     EXPECT_TRUE(sink_.status.empty());
     EXPECT_EQ(sink_.showWithoutCopyCleared, 1);
-    EXPECT_FALSE(writer_.IgnoreNextClipboardChange());
 
     CopyText("theirs");
     EXPECT_EQ(StoredTexts(), std::vector<QString>{QStringLiteral("theirs")});
 }
 
-// Emptying a clipboard that is empty already announces nothing: a flag raised for it would
-// swallow the next copy of another program.
+// Emptying a clipboard that is empty already announces nothing: nothing that emptying leaves
+// behind may swallow the next copy of another program.
 TEST_F(CaptureTest, EmptyingTheClipboardNeverSwallowsTheNextCopy) {
-    for (const auto& empty : std::vector<std::function<void()>>{
-             [&] { writer_.clear(); }, [&] { writer_.writeImage(QImage()); }}) {
-        empty();
-        EXPECT_FALSE(writer_.IgnoreNextClipboardChange());
-    }
+    writer_.clear();
+    writer_.writeImage(QImage());
     CopyText("theirs");
     EXPECT_EQ(StoredTexts(), std::vector<QString>{QStringLiteral("theirs")});
+    EXPECT_EQ(platformWriter_.writes.size(), 2u);
+    for (const FakeClipboardWriter::Write& write : platformWriter_.writes)
+        EXPECT_EQ(write.kind, FakeClipboardWriter::Kind::Clear);
 }
 
-TEST_F(CaptureTest, ProgramWriteWhoseNotificationComesAfterTheCaptureIsNeverStored) {
-    reader_.setText("theirs");
-    sink_.duringWait = [&] { writer_.writeText(QStringLiteral("own")); };
-    changes_.deliver();
-    // The clipboard held the program's write when the wait ended.
-    EXPECT_TRUE(StoredClips().empty());
-    EXPECT_TRUE(writer_.IgnoreNextClipboardChange());
-
-    changes_.deliver();  // the write's own notification
-    EXPECT_TRUE(StoredClips().empty());
-    EXPECT_FALSE(writer_.IgnoreNextClipboardChange());
-
-    CopyText("next");
-    EXPECT_EQ(StoredTexts(), std::vector<QString>{QStringLiteral("next")});
-}
-
-TEST_F(CaptureTest, ProgramWriteNotifiedInsideTheWaitIsNeverStored) {
-    reader_.setText("theirs");
+// The change was taken when it was announced: a write of the program's own during the wait
+// neither hides it nor is stored in its place.
+TEST_F(CaptureTest, ProgramWriteDuringTheWaitLeavesTheCopyBeforeIt) {
+    clipboard_.setText("theirs");
     sink_.duringWait = [&] {
         writer_.writeText(QStringLiteral("own"));
         changes_.deliver();
     };
     changes_.deliver();
-    EXPECT_TRUE(StoredClips().empty());
-    EXPECT_TRUE(sink_.sounds.empty());
-    EXPECT_FALSE(writer_.IgnoreNextClipboardChange());
+    EXPECT_EQ(StoredTexts(), std::vector<QString>{QStringLiteral("theirs")});
+    EXPECT_EQ(sink_.sounds, std::vector<std::string>{"ok.wav"});
     EXPECT_EQ(sink_.showWithoutCopyCleared, 2);
+
+    changes_.deliver();  // still the program's write
+    CopyText("next");
+    EXPECT_EQ(StoredTexts(),
+              (std::vector<QString>{QStringLiteral("theirs"), QStringLiteral("next")}));
 }
 
-struct ReentryCase {
+// --- Changes in quick succession ---------------------------------------------------------------
+
+struct SuccessionCase {
     const char* label;
-    bool picture;
+    // Texts; nullptr stands for a picture, "<own>" for a write of the program's own.
+    std::vector<const char*> copies;
+    std::vector<const char*> stored;
 };
 
-void PrintTo(const ReentryCase& c, std::ostream* out) {
+void PrintTo(const SuccessionCase& c, std::ostream* out) {
     *out << c.label;
 }
 
-class Reentry : public CaptureTest, public testing::WithParamInterface<ReentryCase> {};
+class Succession : public CaptureTest, public testing::WithParamInterface<SuccessionCase> {};
 
-// Two changes close together: the second is handled inside the first one's wait, and both
-// would read the second content. It is stored once, by the second run.
-TEST_P(Reentry, ChangeDuringTheWaitIsStoredOnce) {
-    reader_.setText("first");
-    sink_.duringWait = [&] {
-        if (GetParam().picture)
+// Every change after the first comes while the first one waits: each is still stored, once, in
+// the order of the copies, and the wait of each is counted from its own arrival.
+TEST_P(Succession, EveryCopyIsStoredInOrder) {
+    const SuccessionCase& c = GetParam();
+    const auto copy = [&](const char* what) {
+        if (!what) {
             SetPicture(Picture());
-        else
-            reader_.setText("second");
+        } else if (std::string(what) == "<own>") {
+            writer_.writeText(QStringLiteral("own"));
+        } else {
+            clipboard_.setText(what);
+        }
         changes_.deliver();
     };
-    changes_.deliver();
+    sink_.duringWait = [&] {
+        for (std::size_t i = 1; i < c.copies.size(); ++i)
+            copy(c.copies[i]);
+    };
+    copy(c.copies.front());
 
-    const std::vector<Stored> clips = StoredClips();
-    ASSERT_EQ(clips.size(), 1u);
-    EXPECT_EQ(clips[0].row.DataFormat, GetParam().picture ? store::kImageClip : store::kTextClip);
-    EXPECT_EQ(sink_.appended.size(), 1u);
-    EXPECT_EQ(sink_.sounds, std::vector<std::string>{"ok.wav"});
-    EXPECT_EQ(sink_.showWithoutCopyCleared, 2);
+    std::vector<QString> expected;
+    for (const char* text : c.stored)
+        expected.push_back(QString::fromUtf8(text));
+    EXPECT_EQ(StoredTexts(), expected);
+    EXPECT_EQ(sink_.appended.size(), c.stored.size());
+    EXPECT_EQ(std::count(sink_.calls.begin(), sink_.calls.end(), "wait 100"), 1);
+    EXPECT_EQ(std::count_if(sink_.calls.begin(), sink_.calls.end(),
+                            [](const std::string& call) { return call.starts_with("wait"); }),
+              1);
+    EXPECT_EQ(sink_.showWithoutCopyCleared, int(c.copies.size()));
+    EXPECT_EQ(sink_.sounds, std::vector<std::string>(c.stored.size(), "ok.wav"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, Reentry,
-                         testing::Values(ReentryCase{"text", false}, ReentryCase{"picture", true}),
-                         [](const testing::TestParamInfo<ReentryCase>& info) {
-                             return std::string(info.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Copies, Succession,
+    testing::Values(
+        SuccessionCase{"texts", {"one", "two", "three", "four"}, {"one", "two", "three", "four"}},
+        SuccessionCase{"pictures", {nullptr, nullptr, nullptr}, {"<image>", "<image>", "<image>"}},
+        SuccessionCase{"mixed", {"one", nullptr, "one"}, {"one", "<image>", "one"}},
+        SuccessionCase{"own_write_between", {"one", "<own>", "two"}, {"one", "two"}}),
+    [](const testing::TestParamInfo<SuccessionCase>& info) {
+        return std::string(info.param.label);
+    });
 
-TEST_F(CaptureTest, ChangeDuringTheTextReadLetsTheNewerRunStore) {
-    reader_.setText("first");
-    bool offered = false;
-    // The offer is answered; while the text is being read, another change is handled.
-    reader_.duringRead = [&] {
-        offered = true;
-        reader_.duringRead = [&] {
-            reader_.setText("second");
-            changes_.deliver();
-        };
+TEST_F(CaptureTest, ChangeThatArrivesLaterWaitsForItsOwnTime) {
+    clipboard_.setText("first");
+    sink_.duringWait = [&] {
+        now_ += std::chrono::milliseconds(60);  // the second copy comes 60 ms into the wait
+        clipboard_.setText("second");
+        changes_.deliver();
+        now_ -= std::chrono::milliseconds(60);
     };
     changes_.deliver();
-    EXPECT_TRUE(offered);
-    EXPECT_EQ(StoredTexts(), std::vector<QString>{QStringLiteral("second")});
-    EXPECT_EQ(capture_.LastClipText(), QStringLiteral("second"));
-    // The outer run stopped: it neither stored nor reported a duplicate.
-    EXPECT_EQ(sink_.sounds, std::vector<std::string>{"ok.wav"});
+    EXPECT_EQ(StoredTexts(),
+              (std::vector<QString>{QStringLiteral("first"), QStringLiteral("second")}));
+    const std::vector<std::string> waits = [&] {
+        std::vector<std::string> w;
+        for (const std::string& call : sink_.calls)
+            if (call.starts_with("wait"))
+                w.push_back(call);
+        return w;
+    }();
+    EXPECT_EQ(waits, (std::vector<std::string>{"wait 100", "wait 60"}));
 }
 
 // --- Stop and start ----------------------------------------------------------------------------
@@ -717,17 +742,155 @@ TEST_F(CaptureTest, ProgramWriteWhileStoppedIsIgnoredOnRestart) {
     watcher_.StopCapturing1Click(item);
     changes_.deliver();  // joining's first notification
     EXPECT_TRUE(StoredClips().empty());
-    EXPECT_FALSE(writer_.IgnoreNextClipboardChange());
     CopyText("theirs");
     EXPECT_EQ(StoredTexts(), std::vector<QString>{QStringLiteral("theirs")});
 }
 
-TEST_F(CaptureTest, ErrorInTheCaptureStillClearsShowWithoutCopy) {
+TEST_F(CaptureTest, ErrorFromAnEventDuringTheWaitLosesNoCopy) {
     sink_.duringWait = [] { throw std::runtime_error("from an event"); };
-    reader_.setText("x");
+    clipboard_.setText("x");
     EXPECT_THROW(changes_.deliver(), std::runtime_error);
-    EXPECT_EQ(sink_.showWithoutCopyCleared, 1);
     EXPECT_TRUE(StoredClips().empty());
+    // The copy is still queued, and is handled from the event loop.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(StoredTexts(), std::vector<QString>{QStringLiteral("x")});
+    EXPECT_EQ(sink_.showWithoutCopyCleared, 1);
+}
+
+TEST_F(CaptureTest, FailedInsertStillClearsShowWithoutCopyAndTheNextCopiesAreStored) {
+    Exec("alter table ClipsData rename to Elsewhere;");
+    sink_.duringWait = [&] {
+        clipboard_.setText("second");
+        changes_.deliver();
+    };
+    clipboard_.setText("first");
+    EXPECT_THROW(changes_.deliver(), store::StoreError);
+    EXPECT_EQ(sink_.showWithoutCopyCleared, 1);
+    Exec("alter table Elsewhere rename to ClipsData;");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(StoredTexts(), std::vector<QString>{QStringLiteral("second")});
+    EXPECT_EQ(sink_.showWithoutCopyCleared, 2);
+}
+
+// --- Owner gone ---------------------------------------------------------------------------------
+
+struct OwnerGoneCase {
+    const char* label;
+    // What happens, in order: "copy X" (another program copies the text X), "picture", "secret",
+    // "unanswered" (an owner that gave nothing), "own X" (the program writes X), "clear",
+    // "gone" (the owner goes away), "text off", "stop", "start"; "copy X, then: ..." runs the
+    // steps after "then:" during that copy's wait, and "silently copy X" copies without the
+    // change having arrived yet.
+    std::vector<std::string> steps;
+    // The take-overs made, as texts ("<image>" for a picture), and whether each took the
+    // clipboard.
+    std::vector<std::pair<std::string, bool>> takeOvers;
+};
+
+void PrintTo(const OwnerGoneCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class OwnerGone : public CaptureTest, public testing::WithParamInterface<OwnerGoneCase> {
+  protected:
+    void Run(const std::string& step) {
+        if (const auto then = step.find(", then: "); then != std::string::npos) {
+            const std::string later = step.substr(then + 8);
+            sink_.duringWait = [this, later] {
+                std::size_t from = 0;
+                for (std::size_t to; (to = later.find("; ", from)) != std::string::npos;
+                     from = to + 2)
+                    Run(later.substr(from, to - from));
+                Run(later.substr(from));
+            };
+            Run(step.substr(0, then));
+        } else if (step.starts_with("copy ")) {
+            CopyText(step.substr(5));
+        } else if (step.starts_with("silently copy ")) {
+            clipboard_.setText(step.substr(14));
+        } else if (step == "picture") {
+            CopyPicture();
+        } else if (step == "secret") {
+            clipboard_.setText("hunter2");
+            clipboard_.offerValue->secret = true;
+            changes_.deliver();
+        } else if (step == "unanswered") {
+            clipboard_.empty();
+            clipboard_.owner = "/usr/bin/slow";
+            changes_.deliver();
+        } else if (step.starts_with("own ")) {
+            writer_.writeText(QString::fromStdString(step.substr(4)));
+            changes_.deliver();
+        } else if (step == "clear") {
+            writer_.clear();
+            changes_.deliver();
+        } else if (step == "gone") {
+            changes_.ownerGone();
+        } else if (step == "text off") {
+            enableText_ = false;
+        } else if (step == "stop") {
+            watcher_.StopCapturing1Click(item_);
+        } else if (step == "start") {
+            watcher_.StopCapturing1Click(item_);
+            changes_.deliver();  // what joining brings
+        } else {
+            FAIL() << "unknown step " << step;
+        }
+    }
+
+    QAction item_;
+};
+
+TEST_P(OwnerGone, OnlyWhatWasCapturedIsTakenOver) {
+    for (const std::string& step : GetParam().steps)
+        Run(step);
+    EXPECT_EQ(TakeOvers(), GetParam().takeOvers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OwnerGone,
+    testing::Values(
+        OwnerGoneCase{"stored_text", {"copy A", "gone"}, {{"A", true}}},
+        OwnerGoneCase{"duplicate_text", {"copy A", "copy A", "gone"}, {{"A", true}}},
+        OwnerGoneCase{"stored_picture", {"picture", "gone"}, {{"<image>", true}}},
+        OwnerGoneCase{"newest_of_several", {"copy A", "copy B", "gone"}, {{"B", true}}},
+        OwnerGoneCase{"secret", {"secret", "gone"}, {}},
+        OwnerGoneCase{"text_filter_off", {"text off", "copy A", "gone"}, {}},
+        OwnerGoneCase{"nothing_read", {"copy A", "unanswered", "gone"}, {}},
+        OwnerGoneCase{"copied_while_stopped", {"stop", "copy A", "gone"}, {}},
+        OwnerGoneCase{"stored_after_restart", {"stop", "copy A", "start", "gone"}, {{"A", true}}},
+        OwnerGoneCase{"after_an_own_write", {"copy A", "own B", "gone"}, {}},
+        OwnerGoneCase{"after_emptying", {"copy A", "clear", "gone"}, {}},
+        OwnerGoneCase{"once_only", {"copy A", "gone", "gone"}, {{"A", true}}},
+        OwnerGoneCase{"gone_before_the_capture", {"copy A, then: gone"}, {{"A", true}}},
+        OwnerGoneCase{"copy_announced_after_gone", {"copy A, then: gone; copy B"}, {}},
+        OwnerGoneCase{
+            "copy_not_yet_announced", {"copy A, then: gone; silently copy B"}, {{"A", false}}}),
+    [](const testing::TestParamInfo<OwnerGoneCase>& info) {
+        return std::string(info.param.label);
+    });
+
+TEST_F(CaptureTest, TakenOverPictureIsTheStoredOne) {
+    CopyPicture();
+    changes_.ownerGone();
+    ASSERT_EQ(platformWriter_.writes.size(), 1u);
+    const platform::ClipboardPicture& picture = platformWriter_.writes[0].picture;
+    ASSERT_EQ(picture.width, 3);
+    ASSERT_EQ(picture.height, 2);
+    const QImage offered(picture.pixels.data(), picture.width, picture.height, picture.width * 4,
+                         QImage::Format_RGB32);
+    EXPECT_EQ(offered, Picture());
+    EXPECT_FALSE(picture.alpha);
+    // The take-over is the program's own write: its change stores nothing.
+    changes_.deliver();
+    EXPECT_EQ(StoredClips().size(), 1u);
+}
+
+TEST_F(CaptureTest, TakeOverAfterAFailedInsertIsNotMade) {
+    Exec("alter table ClipsData rename to Elsewhere;");
+    EXPECT_THROW(CopyText("lost"), store::StoreError);
+    changes_.ownerGone();
+    EXPECT_TRUE(TakeOvers().empty());
 }
 
 }  // namespace

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake/FakePlatform.h"
-
 namespace quillet::capture {
 namespace {
 
@@ -103,13 +101,12 @@ TEST(LeftWhole, KeepsWholeCharacters) {
     EXPECT_EQ(LeftWhole(QStringLiteral("abc"), 0), QString());
 }
 
-TEST(OwnerPath, IsTheReadersPathCutTo255) {
-    platform::fake::FakeClipboardReader reader;
-    EXPECT_EQ(ClipboardOwnerPath(reader), QString());
-    reader.owner = "/usr/bin/gedit";
-    EXPECT_EQ(ClipboardOwnerPath(reader), QStringLiteral("/usr/bin/gedit"));
-    reader.owner = "/" + std::string(300, 'p');
-    EXPECT_EQ(ClipboardOwnerPath(reader), QStringLiteral("/") + QString(254, u'p'));
+TEST(OwnerPath, IsThePlatformsPathCutTo255) {
+    EXPECT_EQ(ClipboardOwnerPath(""), QString());
+    EXPECT_EQ(ClipboardOwnerPath("/usr/bin/gedit"), QStringLiteral("/usr/bin/gedit"));
+    EXPECT_EQ(ClipboardOwnerPath("/" + std::string(300, 'p')),
+              QStringLiteral("/") + QString(254, u'p'));
+    EXPECT_EQ(ClipboardOwnerPath("/opt/\xed\x95\x9c"), QStringLiteral(u"/opt/\ud55c"));
 }
 
 }  // namespace

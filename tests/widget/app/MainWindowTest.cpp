@@ -3,7 +3,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -290,7 +289,8 @@ TEST_F(MainWindowTest, CopiedTextIsCapturedShownAndAnnounced) {
     EXPECT_EQ(panel(), QStringLiteral("Clip Captured"));
     EXPECT_EQ(fakes.soundPlayer->played, (std::vector<std::string>{"sound/ok.wav"}));
     // Shown, not written back to the clipboard.
-    EXPECT_NE(QGuiApplication::clipboard()->text(), QStringLiteral("copied elsewhere"));
+    for (const auto& write : fakes.clipboardWriter->writes)
+        EXPECT_NE(write.text, "copied elsewhere");
 
     // The same text again is a duplicate.
     fakes.clipboardChanges->deliver();
@@ -328,7 +328,11 @@ TEST_F(MainWindowTest, FullScreenCaptureStoresTheScreenOnceAndSelectsIt) {
     const QByteArray bmp = db.ReadClipContent(second.ID, store::kImageClip).bytes;
     EXPECT_EQ(second.Size, bmp.size());
     EXPECT_EQ(QImage::fromData(bmp, "BMP").convertToFormat(QImage::Format_RGB32), screen);
-    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), screen);
+    ASSERT_FALSE(fakes.clipboardWriter->writes.empty());
+    const platform::ClipboardPicture& offered = fakes.clipboardWriter->writes.back().picture;
+    EXPECT_EQ(QImage(offered.pixels.data(), offered.width, offered.height, offered.width * 4,
+                     QImage::Format_RGB32),
+              screen);
     EXPECT_EQ(fakes.soundPlayer->played.back(), "sound/ok.wav");
 }
 

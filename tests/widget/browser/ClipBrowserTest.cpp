@@ -17,20 +17,29 @@
 #include "browser/ClipList.h"
 #include "browser/ClipPreview.h"
 #include "capture/ClipboardWriter.h"
+#include "platform/ClipboardWriter.h"
 #include "store/ClipStore.h"
 #include "support/TestDatabase.h"
 
 namespace quillet::browser {
 namespace {
 
-class RecordingClipboard final : public capture::ClipboardWriter {
+// The system clipboard as the program writes it.
+class RecordingClipboard final : public platform::ClipboardWriter {
   public:
+    void writeText(std::string utf8) override { texts << QString::fromStdString(utf8); }
+    void writeImage(platform::ClipboardPicture picture) override {
+        images << QImage(picture.pixels.data(), picture.width, picture.height, picture.width * 4,
+                         QImage::Format_RGB32)
+                      .copy();
+    }
+    void clear() override { ++clears; }
+    void takeOverText(platform::ClipboardOwnerGone, std::string) override {}
+    void takeOverImage(platform::ClipboardOwnerGone, platform::ClipboardPicture) override {}
+
     QStringList texts;
     QList<QImage> images;
-
-  protected:
-    void setClipboardText(const QString& text) override { texts << text; }
-    void setClipboardImage(const QImage& image) override { images << image; }
+    int clears = 0;
 };
 
 QByteArray Bmp(const QImage& image) {
@@ -81,6 +90,7 @@ class ClipBrowserTest : public ::testing::Test {
     ClipGrid grid{list, model};
     ClipPreview preview;
     RecordingClipboard clipboard;
+    capture::ClipboardWriter writer{clipboard};
     std::vector<int> waits;
     std::function<void()> duringWait;
     QString countText;
@@ -89,7 +99,7 @@ class ClipBrowserTest : public ::testing::Test {
                         model,
                         grid,
                         preview,
-                        clipboard,
+                        writer,
                         [this](int ms) {
                             waits.push_back(ms);
                             if (auto act = std::exchange(duringWait, nullptr))
@@ -106,7 +116,6 @@ TEST_F(ClipBrowserTest, ClickPutsTheClipOnTheClipboardEveryTime) {
     EXPECT_EQ(list.CurrentRow(), 2);
     EXPECT_EQ(Memo()->toPlainText(), QStringLiteral("two"));
     EXPECT_EQ(clipboard.texts, QStringList{QStringLiteral("two")});
-    EXPECT_TRUE(clipboard.IgnoreNextClipboardChange());
     EXPECT_EQ(countText, QStringLiteral("Clips: 3 / 2"));
 
     ClickRow(2);  // the current row again
@@ -185,7 +194,6 @@ TEST_F(ClipBrowserTest, CtrlVPutsTheMemoTextOnTheClipboardInsteadOfPasting) {
     QTest::keyClick(Memo(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Memo()->toPlainText(), QStringLiteral("keep me"));
     EXPECT_EQ(clipboard.texts, QStringList{QStringLiteral("keep me")});
-    EXPECT_TRUE(clipboard.IgnoreNextClipboardChange());
 }
 
 TEST_F(ClipBrowserTest, ImageClipGoesOnTheClipboardPixelForPixel) {

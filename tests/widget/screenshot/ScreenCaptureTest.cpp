@@ -1,9 +1,6 @@
-// The screenshot store against a real store and the application's clipboard.
+// The screenshot store against a real store and the fake system clipboard.
 #include <gtest/gtest.h>
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -69,18 +66,19 @@ class ScreenCaptureTest : public ::testing::TestWithParam<StoreCase> {
     QTemporaryDir dir;
     store::ClipStore store;
     platform::fake::FakeScreenGrabber grabber;
-    platform::fake::FakeClipboardReader reader;
-    capture::ClipboardWriter clipboard;
+    platform::fake::FakeClipboardReader systemClipboard;
+    platform::fake::FakeClipboardWriter platformWriter{&systemClipboard};
+    capture::ClipboardWriter clipboard{platformWriter};
     RecordingSink sink;
     bool enableText = true;
     bool enableImage = true;
-    capture::ClipCapture capture{store, reader, clipboard, sink, enableText, enableImage};
+    capture::ClipCapture capture{store, clipboard, sink, enableText, enableImage};
     ScreenCapture screenCapture{store, grabber, clipboard, sink, capture};
 };
 
 TEST_P(ScreenCaptureTest, RegionIsStoredPutOnTheClipboardAndSelected) {
     const StoreCase& c = GetParam();
-    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    systemClipboard.setText("before");
     capture.setLastClipText(QStringLiteral("before"));
 
     screenCapture.StoreScreenshotClip(c.image, ScreenshotKind::Region);
@@ -95,20 +93,22 @@ TEST_P(ScreenCaptureTest, RegionIsStoredPutOnTheClipboardAndSelected) {
     EXPECT_EQ(sink.selections, 1);
     EXPECT_EQ(sink.messages, std::vector<QString>{QStringLiteral("Clip Captured")});
 
-    // The clipboard write is the program's own, and leaves nothing of what was there before. An
-    // empty clipboard offers nothing to store, and its change is not marked: it may never come.
-    EXPECT_EQ(clipboard.IgnoreNextClipboardChange(), !c.image.isNull());
-    const QMimeData* content = QGuiApplication::clipboard()->mimeData();
-    const QStringList formats = content ? content->formats() : QStringList();
-    EXPECT_FALSE(formats.contains(QStringLiteral("text/plain")));
+    // The clipboard write leaves nothing of what was there before: the picture as the program's
+    // own write, or for a region without pixels an empty clipboard, whose change offers nothing.
+    ASSERT_EQ(platformWriter.writes.size(), 1u);
+    const platform::fake::FakeClipboardWriter::Write& write = platformWriter.writes[0];
+    EXPECT_FALSE(systemClipboard.textValue);
     if (c.image.isNull()) {
         EXPECT_TRUE(bmp.isEmpty());
-        // An empty clipboard: nothing that a reader could take for a picture.
-        EXPECT_TRUE(formats.isEmpty()) << formats.join(u' ').toStdString();
+        EXPECT_EQ(write.kind, platform::fake::FakeClipboardWriter::Kind::Clear);
+        EXPECT_FALSE(systemClipboard.offerValue);
     } else {
         EXPECT_EQ(QImage::fromData(bmp, "BMP").convertToFormat(QImage::Format_RGB32), c.image);
-        EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
-                  c.image);
+        EXPECT_EQ(write.kind, platform::fake::FakeClipboardWriter::Kind::Image);
+        EXPECT_TRUE(systemClipboard.ownWrite);
+        const QImage offered(write.picture.pixels.data(), write.picture.width, write.picture.height,
+                             write.picture.width * 4, QImage::Format_RGB32);
+        EXPECT_EQ(offered, c.image);
     }
 }
 
