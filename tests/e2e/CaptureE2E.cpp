@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "OtherProgramCopy.h"
 #include "SelectionOwner.h"
 #include "StoredClips.h"
 #include "XSessionTools.h"
@@ -32,6 +33,25 @@ std::unique_ptr<QProcess> Copy(const QByteArray& bytes, const QString& type = {}
     xclip->waitForBytesWritten(5000);
     xclip->closeWriteChannel();
     return xclip;
+}
+
+// What another program pastes from the clipboard as text; empty when nothing is there.
+QString Paste() {
+    return RunTool(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                             QStringLiteral("clipboard")});
+}
+
+// Whether `process` has ended, waiting for it a while.
+bool Ends(QProcess& process) {
+    return process.state() == QProcess::NotRunning || process.waitForFinished(5000);
+}
+
+QByteArray Png(const QImage& picture) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
 }
 
 using CaptureE2E = RunningQuillet;
@@ -104,6 +124,115 @@ TEST_F(CaptureE2E, OwnerThatNeverAnswersLeavesQuilletWorking) {
         EXPECT_EQ(QString::fromUtf8(clips[0].content), QStringLiteral("after the silent one"));
     }
     EXPECT_EQ(run->state(), QProcess::Running);
+}
+
+// Copies made one right after the other, each by a program that exits as soon as the next copy
+// replaces it: every one becomes a clip, in the order they were copied.
+class CapturePaceE2E : public RunningQuillet, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CapturePaceE2E, EveryCopyIsStoredInOrder) {
+    const int gapMs = GetParam();
+    std::vector<QString> expected;
+    std::vector<OtherProgramCopy> copies;
+    for (int i = 0; i < 20; ++i) {
+        const QString text = QStringLiteral("copy %1, %2 ms apart").arg(i).arg(gapMs);
+        copies.push_back(CopyInOtherProgram("UTF8_STRING", text.toUtf8()));
+        ASSERT_GE(copies.back().ownedNs, 0);
+        expected.push_back(text);
+        if (gapMs > 0)
+            QThread::msleep(gapMs);
+    }
+    const auto clips = ClipsSoon(20, 10000);
+    std::vector<QString> stored;
+    for (const StoredClip& clip : clips)
+        stored.push_back(QString::fromUtf8(clip.content));
+    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(ClipsAfterQuiet().size(), 20u);
+    // Replaced, each one ended; the last one as well once the program takes the clipboard.
+    for (std::size_t i = 0; i + 1 < copies.size(); ++i)
+        EXPECT_TRUE(Ends(*copies[i].process)) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(GapsMs, CapturePaceE2E, ::testing::Values(0, 10, 50, 100));
+
+TEST_F(CaptureE2E, PicturesCopiedInQuickSuccessionAreEachStoredOnce) {
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::magenta};
+    std::vector<OtherProgramCopy> copies;
+    for (const QColor& colour : colours) {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(colour);
+        copies.push_back(CopyInOtherProgram("image/png", Png(picture)));
+        ASSERT_GE(copies.back().ownedNs, 0);
+        QThread::msleep(10);
+    }
+    ClipsSoon(5, 10000);
+    const auto clips = ClipsAfterQuiet();
+    ASSERT_EQ(clips.size(), 5u);
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+        EXPECT_EQ(clips[i].dataFormat, 2);
+        const QImage stored = QImage::fromData(clips[i].content, "BMP");
+        EXPECT_EQ(stored.pixelColor(10, 10), colours[i]) << i;
+    }
+}
+
+// The clipboard outlives the program that copied: once its owner is gone, the program offers
+// the content it stored, and does not store it again.
+TEST_F(CaptureE2E, StoredContentOutlivesItsOwner) {
+    auto owner = Copy(QByteArrayLiteral("still here after xclip"));
+    ASSERT_EQ(ClipsSoon(1).size(), 1u);
+    owner->kill();
+    owner->waitForFinished();
+    EXPECT_TRUE(WaitFor([] { return Paste() == QStringLiteral("still here after xclip"); }));
+    EXPECT_EQ(ClipsAfterQuiet().size(), 1u);
+
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(QColor(12, 34, 56));
+    auto pictureOwner = Copy(Png(picture), QStringLiteral("image/png"));
+    ASSERT_EQ(ClipsSoon(2).size(), 2u);
+    pictureOwner->kill();
+    pictureOwner->waitForFinished();
+    QByteArray pasted;
+    EXPECT_TRUE(WaitFor([&] {
+        QProcess xclip;
+        xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                              QStringLiteral("clipboard"), QStringLiteral("-t"),
+                                              QStringLiteral("image/png")});
+        xclip.waitForFinished();
+        pasted = xclip.readAllStandardOutput();
+        return !pasted.isEmpty();
+    }));
+    EXPECT_EQ(QImage::fromData(pasted, "PNG").convertToFormat(QImage::Format_RGB32), picture);
+    EXPECT_EQ(ClipsAfterQuiet().size(), 2u);
+}
+
+TEST_F(CaptureE2E, SecretIsNotTakenOver) {
+    {
+        SelectionOwner secret(
+            {{"UTF8_STRING", "hunter2"}, {"x-kde-passwordManagerHint", "secret"}});
+        ASSERT_TRUE(secret.owns());
+        QThread::msleep(500);
+    }
+    EXPECT_TRUE(ClipsAfterQuiet().empty());
+    EXPECT_EQ(Paste(), QString());
+}
+
+TEST(CaptureFilteredE2E, ContentNotStoredIsNotTakenOver) {
+    ProgramFolder program;
+    QTemporaryDir elsewhere;
+    QFile ini(program.file(QStringLiteral("options.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Others]\nSetMinimized=0\n[Sound]\nEnableSound=0\n[Capture]\nEnableText=0\n");
+    ini.close();
+    auto run = program.start(elsewhere.path());
+    ASSERT_FALSE(WaitForWindow(kMainTitle, run->processId()).isEmpty());
+
+    auto owner = Copy(QByteArrayLiteral("not wanted"));
+    QThread::msleep(500);
+    owner->kill();
+    owner->waitForFinished();
+    QThread::msleep(1000);
+    EXPECT_EQ(Paste(), QString());
+    EXPECT_TRUE(ReadClips(program.file(QStringLiteral("ClipsData.db"))).empty());
 }
 
 // At start the clipboard's content is taken like a new copy, and the newest clip that the first
