@@ -1,18 +1,19 @@
 // Capture of what another program copies, measured against its floors. Needs an X display:
 //
-//   tests/e2e/x-session.sh build/bench/capture_bench [TEXTS]      (default 50)
+//   tests/e2e/x-session.sh build/bench/capture_bench [TEXTS [PACED]]    (default 50 and 20)
 //
 // Runs the program's windows in this process on the real X11 platform, with a database in a
-// temporary folder. Another program (clipboard_owner, a process of its own: content that this
-// process owns is the program's own and never captured) copies TEXTS distinct texts, then a few
-// 3840 × 2160 pictures; for each the time from the moment the owner took the clipboard to the
-// moment the clip is in the list (its row committed) is taken. Printed beside the fixed 100 ms
-// wait of every capture, and for pictures beside the bare cost of encoding the same picture as
-// BMP and inserting it. A run that stores fewer clips than it copied says so and fails.
+// temporary folder. Other programs (clipboard_owner, each a process of its own that ends once
+// the next copy replaces it) copy TEXTS distinct texts one at a time, then PACED texts at each
+// of the gaps 0, 10, 50 and 100 ms without waiting for the clips, then a few 3840 × 2160
+// pictures; for each copy the time from the moment its owner took the clipboard to the moment
+// its clip is in the list (its row committed) is taken. Printed beside the fixed 100 ms wait of
+// every capture, and for pictures beside the bare cost of encoding the same picture as BMP and
+// inserting it. A run that stores fewer clips than it copied, or stores them out of order, says
+// so and fails.
 #include <time.h>
 
 #include <QBuffer>
-#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -25,11 +26,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BenchSupport.h"
+#include "OtherProgramCopy.h"
 #include "app/AppWindows.h"
 #include "app/QuilletApplication.h"
 #include "app/TQuilletMain.h"
@@ -45,37 +49,9 @@ using quillet::bench::Percentile;
 using quillet::bench::Settle;
 using quillet::bench::Timing;
 using quillet::bench::UntilClips;
-
-qint64 MonotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-// Another program that copies `bytes` as `target`. It runs until the next copy replaces it.
-struct Copy {
-    std::unique_ptr<QProcess> process;
-    qint64 ownedNs = -1;  // when it took the clipboard, on the monotonic clock; -1 if it never did
-};
-
-Copy CopyInOtherProcess(const std::string& target, const QByteArray& bytes) {
-    Copy copy;
-    copy.process = std::make_unique<QProcess>();
-    copy.process->start(QStringLiteral(QUILLET_CLIPBOARD_OWNER),
-                        {QString::fromStdString(target), QStringLiteral("-")});
-    if (!copy.process->waitForStarted(5000))
-        return copy;
-    copy.process->write(bytes);
-    copy.process->closeWriteChannel();
-    // The line comes once the selection is taken; the program's events may wait meanwhile, the
-    // change is measured from the owner's own clock.
-    while (!copy.process->canReadLine() && copy.process->waitForReadyRead(5000)) {
-    }
-    const QByteArray line = copy.process->readLine().trimmed();
-    if (line.startsWith("owned "))
-        copy.ownedNs = line.mid(6).toLongLong();
-    return copy;
-}
+using quillet::e2e::CopyInOtherProgram;
+using quillet::e2e::MonotonicNs;
+using Copy = quillet::e2e::OtherProgramCopy;
 
 // The time from the change to the commit of its clip, in ms; -1 when no clip came.
 double Measure(quillet::app::TQuilletMain& main, const Copy& copy, qsizetype before,
@@ -97,6 +73,77 @@ bool AllSamples(const char* what, size_t got, int asked) {
         return true;
     std::printf("MISSED: %s: %zu of %d copies were stored\n", what, got, asked);
     return false;
+}
+
+// Copies `count` texts, each by its own owner, the next one `gapMs` after the previous one took
+// the clipboard, while the program's events keep flowing; then waits until every copy is in the
+// list or 10 s have passed since the last one. Gives the time from each copy's change to the
+// commit of its clip in ms (-1 for a copy that was not stored), in copy order, and whether the
+// clips came in the order of the copies.
+struct Paced {
+    std::vector<double> latencyMs;
+    bool inOrder = true;
+};
+
+Paced CopyAtPace(quillet::app::TQuilletMain& main, quillet::platform::ClipboardWriter& clipboard,
+                 int gapMs, int count) {
+    std::vector<std::unique_ptr<QProcess>> owners(count);
+    std::vector<qint64> ownedNs(count, -1);
+    std::vector<QString> texts(count);
+    std::map<QString, qint64> committedNs;
+    std::vector<QString> commitOrder;
+    const auto appended = QObject::connect(&main, &quillet::app::TQuilletMain::clipAppended, [&] {
+        const QString title = main.clips().at(main.clips().count() - 1).Title;
+        committedNs.emplace(title, MonotonicNs());
+        commitOrder.push_back(title);
+    });
+    int started = 0;
+    std::function<void()> startNext = [&] {
+        const int i = started++;
+        texts[i] = QStringLiteral("paced %1 ms, copy %2").arg(gapMs).arg(i);
+        owners[i] = std::make_unique<QProcess>();
+        QProcess& owner = *owners[i];
+        QObject::connect(&owner, &QProcess::readyReadStandardOutput, [&, i] {
+            if (ownedNs[i] >= 0 || !owners[i]->canReadLine())
+                return;
+            const QByteArray line = owners[i]->readLine().trimmed();
+            ownedNs[i] = line.startsWith("owned ") ? line.mid(6).toLongLong() : 0;
+            if (started < count)
+                QTimer::singleShot(gapMs, startNext);
+        });
+        owner.start(QStringLiteral(QUILLET_CLIPBOARD_OWNER),
+                    {QStringLiteral("UTF8_STRING"), QStringLiteral("-")});
+        owner.write(texts[i].toUtf8());
+        owner.closeWriteChannel();
+    };
+    startNext();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastStart = 0;
+    while (clock.elapsed() - lastStart < 10000 && int(committedNs.size()) < count) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (started < count || ownedNs[count - 1] < 0)
+            lastStart = clock.elapsed();
+    }
+    QObject::disconnect(appended);
+
+    Paced paced;
+    for (int i = 0; i < count; ++i) {
+        const auto found = committedNs.find(texts[i]);
+        paced.latencyMs.push_back(found == committedNs.end() || ownedNs[i] <= 0
+                                      ? -1
+                                      : (found->second - ownedNs[i]) / 1e6);
+    }
+    std::vector<QString> expectedOrder;
+    for (const QString& text : texts)
+        if (committedNs.count(text))
+            expectedOrder.push_back(text);
+    paced.inOrder = commitOrder == expectedOrder;
+    clipboard.clear();  // the last owner is replaced and ends too
+    for (auto& owner : owners)
+        if (owner)
+            owner->waitForFinished(2000);
+    return paced;
 }
 
 void MakeDatabase(const QString& path) {
@@ -122,6 +169,7 @@ QImage ScreenLikePicture() {
 int main(int argc, char** argv) {
     quillet::app::QuilletApplication application(argc, argv);
     const int texts = argc > 1 ? std::atoi(argv[1]) : 50;
+    const int pacedCopies = argc > 2 ? std::atoi(argv[2]) : 20;
     QTemporaryDir folder;
     MakeDatabase(folder.filePath(QStringLiteral("ClipsData.db")));
     QFile ini(folder.filePath(QStringLiteral("options.ini")));
@@ -140,11 +188,20 @@ int main(int argc, char** argv) {
     std::vector<double> textMs;
     for (int i = 0; i < texts; ++i) {
         const qsizetype before = windows.main->clips().count();
-        owners.push_back(CopyInOtherProcess(
+        owners.push_back(CopyInOtherProgram(
             "UTF8_STRING", QByteArray("benchmark text number ") + QByteArray::number(i)));
         if (const double ms = Measure(*windows.main, owners.back(), before); ms >= 0)
             textMs.push_back(ms);
         Settle(50);
+    }
+
+    // Copies that follow each other faster than the program captures them.
+    const int gaps[] = {0, 10, 50, 100};
+    std::vector<Paced> pacedRuns;
+    for (const int gap : gaps) {
+        pacedRuns.push_back(
+            CopyAtPace(*windows.main, *platform->clipboardWriter, gap, pacedCopies));
+        Settle(300);
     }
 
     const QImage picture = ScreenLikePicture();
@@ -156,7 +213,7 @@ int main(int argc, char** argv) {
     const int pictures = 5;
     for (int i = 0; i < pictures; ++i) {
         const qsizetype before = windows.main->clips().count();
-        owners.push_back(CopyInOtherProcess("image/png", png));
+        owners.push_back(CopyInOtherProgram("image/png", png));
         if (const double ms = Measure(*windows.main, owners.back(), before, &imageShownMs); ms >= 0)
             imageMs.push_back(ms);
         Settle(200);
@@ -203,8 +260,32 @@ int main(int argc, char** argv) {
     std::printf("%-44s %6.1f ms %6.1f ms\n", "image, until also shown in the preview",
                 Percentile(imageShownMs, 0.5), Percentile(imageShownMs, 0.95));
     std::printf("(png on the clipboard: %lld bytes)\n", (long long)png.size());
-    const bool complete = textsComplete && picturesComplete;
-    QGuiApplication::clipboard()->clear();  // the last owner is replaced and ends too
+    // Copies faster than the program captures them: what counts is that every one is stored,
+    // in order; the latency is shown beside the fixed wait, its floor.
+    std::printf("\n%-44s %9s %9s %9s\n", "copies at a pace, by programs that end", "p50", "p95",
+                "floor");
+    bool pacedComplete = true;
+    for (std::size_t g = 0; g < pacedRuns.size(); ++g) {
+        std::vector<double> stored;
+        for (const double ms : pacedRuns[g].latencyMs)
+            if (ms >= 0)
+                stored.push_back(ms);
+        const std::string what = std::to_string(gaps[g]) + " ms apart";
+        const bool complete = AllSamples(what.c_str(), stored.size(), pacedCopies);
+        if (!pacedRuns[g].inOrder)
+            std::printf("MISSED: %s: clips stored out of the copied order\n", what.c_str());
+        pacedComplete = pacedComplete && complete && pacedRuns[g].inOrder;
+        std::printf(
+            "%-44s %6.1f ms %6.1f ms %6.1f ms %s\n",
+            (what + ": " + std::to_string(stored.size()) + " of " + std::to_string(pacedCopies) +
+             " stored" + (pacedRuns[g].inOrder ? ", in order" : ""))
+                .c_str(),
+            Percentile(stored, 0.5), Percentile(stored, 0.95), 100.0,
+            complete && pacedRuns[g].inOrder ? "met" : "MISSED");
+    }
+    const bool complete = textsComplete && picturesComplete && pacedComplete;
+    platform->clipboardWriter->clear();  // the last owner is replaced and ends too
+    Settle(100);
     for (Copy& copy : owners)
         copy.process->waitForFinished(2000);
     return complete ? 0 : 1;

@@ -32,8 +32,12 @@ void ClipboardWatcher::LeaveViewerChain() {
 }
 
 void ClipboardWatcher::WMDrawClipboard(platform::ClipboardChange change) {
-    // The program's own write waits for nothing: it is only passed over, in its turn.
-    const Clock::time_point due = change.ownWrite ? now_() : now_() + kSettle;
+    // The wait counts from the announcement: the time the platform took to read the content
+    // is part of it. The program's own write waits for nothing: it is only passed over, in its
+    // turn.
+    const Clock::time_point announced =
+        now_() - std::chrono::duration_cast<Clock::duration>(change.age);
+    const Clock::time_point due = change.ownWrite ? announced : announced + kSettle;
     queue_.push_back({std::move(change), {}, due});
     HandleQueue();
 }

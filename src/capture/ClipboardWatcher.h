@@ -25,7 +25,7 @@ class ClipCapture;
 // Everything runs on the user-interface thread.
 //
 // The changes are handled one after another in the order they came, each once kSettle has
-// passed since it arrived; an owner-gone report is handled in its place in that order. While
+// passed since it was announced; an owner-gone report is handled in its place in that order. While
 // one waits, events keep flowing and later changes join the queue behind it, so copies made in
 // quick succession are each stored, in the order they were copied.
 class ClipboardWatcher {
@@ -33,7 +33,7 @@ class ClipboardWatcher {
     using Clock = std::chrono::steady_clock;
     using Now = std::function<Clock::time_point()>;
 
-    // The wait between a change's arrival and its capture.
+    // The wait between a change's announcement and its capture.
     static constexpr std::chrono::milliseconds kSettle{100};
 
     // `enableText` and `enableImage` are the capture filters of the settings record, which the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -57,6 +58,8 @@ struct ClipboardChange {
     // The full path of the new owner's executable (UTF-8); empty when there is no owner or its
     // path cannot be found (an owner that has exited, a process of another user).
     std::string ownerPath;
+    // How long before its delivery the change was announced: the time its reading took.
+    std::chrono::microseconds age{0};
 };
 
 // The owner of the clipboard's content went away (its program ended or closed the window that

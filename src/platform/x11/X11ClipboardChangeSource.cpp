@@ -39,6 +39,8 @@ void X11ClipboardChangeSource::deliver(X11ClipboardMonitor::Event event) {
         return;
     // The handlers may join or leave again; they run from copies.
     if (event.change) {
+        event.change->age = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - event.announced);
         if (const ChangeHandler handler = onChange_)
             handler(std::move(*event.change));
     } else if (const OwnerGoneHandler handler = onOwnerGone_) {

@@ -82,7 +82,8 @@ void X11ClipboardMonitor::selectEvents(bool on) {
 }
 
 void X11ClipboardMonitor::announce(bool change, std::uint32_t owner, std::uint32_t time) {
-    pending_.push_back({nextSequence_++, generation_, change, owner, time});
+    pending_.push_back(
+        {nextSequence_++, generation_, change, owner, time, std::chrono::steady_clock::now()});
     if (change)
         ++changesAnnounced_;
     schedule();
@@ -118,6 +119,7 @@ void X11ClipboardMonitor::process() {
 X11ClipboardMonitor::Event X11ClipboardMonitor::take(const Announcement& announcement) {
     Event event;
     event.generation = announcement.generation;
+    event.announced = announcement.announced;
     if (!announcement.change) {
         event.gone.stamp = announcement.time;
         return event;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -28,6 +29,7 @@ class X11ClipboardMonitor {
     // One change, or else an owner-gone report, under the join it was announced in.
     struct Event {
         std::uint64_t generation = 0;
+        std::chrono::steady_clock::time_point announced;
         std::optional<ClipboardChange> change;
         ClipboardOwnerGone gone;
     };
@@ -61,6 +63,7 @@ class X11ClipboardMonitor {
         std::uint32_t owner = 0;
         // For an owner-gone report: the server time of the event.
         std::uint32_t time = 0;
+        std::chrono::steady_clock::time_point announced;
     };
 
     void onEvent(const xcb_generic_event_t& event);

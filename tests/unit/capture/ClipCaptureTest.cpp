@@ -683,6 +683,27 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.label);
     });
 
+TEST_F(CaptureTest, TheTimeTheContentTookToReadCountsAsWaited) {
+    const struct {
+        int ageMs;
+        std::vector<std::string> waits;
+    } cases[] = {{0, {"wait 100"}}, {30, {"wait 70"}}, {100, {}}, {250, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ageMs);
+        sink_.calls.clear();
+        clipboard_.setText("read in " + std::to_string(c.ageMs) + " ms");
+        platform::ClipboardChange change = clipboard_.snapshot();
+        change.age = std::chrono::milliseconds(c.ageMs);
+        changes_.deliver(std::move(change));
+        std::vector<std::string> waits;
+        for (const std::string& call : sink_.calls)
+            if (call.starts_with("wait"))
+                waits.push_back(call);
+        EXPECT_EQ(waits, c.waits);
+    }
+    EXPECT_EQ(StoredClips().size(), 4u);
+}
+
 TEST_F(CaptureTest, ChangeThatArrivesLaterWaitsForItsOwnTime) {
     clipboard_.setText("first");
     sink_.duringWait = [&] {
