@@ -15,7 +15,7 @@ std::vector<std::uint32_t> TargetAtoms(std::uint8_t format, const std::string& b
 // True when `bytes` are well-formed UTF-8.
 bool IsValidUtf8(const std::string& bytes);
 
-// `bytes` as UTF-8: unchanged when well formed, each malformed sequence replaced by U+FFFD.
+// `bytes` as UTF-8: unchanged when well formed, malformed bytes replaced by U+FFFD.
 std::string RepairUtf8(std::string bytes);
 
 // Latin-1 bytes as UTF-8.
