@@ -132,20 +132,21 @@ class CapturePaceE2E : public RunningQuillet, public ::testing::WithParamInterfa
 
 TEST_P(CapturePaceE2E, EveryCopyIsStoredInOrder) {
     const int gapMs = GetParam();
-    std::vector<QString> expected;
+    std::vector<std::string> expected;
     std::vector<OtherProgramCopy> copies;
     for (int i = 0; i < 20; ++i) {
-        const QString text = QStringLiteral("copy %1, %2 ms apart").arg(i).arg(gapMs);
-        copies.push_back(CopyInOtherProgram("UTF8_STRING", text.toUtf8()));
+        const std::string text =
+            "copy " + std::to_string(i) + ", " + std::to_string(gapMs) + " ms apart";
+        copies.push_back(CopyInOtherProgram("UTF8_STRING", QByteArray::fromStdString(text)));
         ASSERT_GE(copies.back().ownedNs, 0);
         expected.push_back(text);
         if (gapMs > 0)
             QThread::msleep(gapMs);
     }
     const auto clips = ClipsSoon(20, 10000);
-    std::vector<QString> stored;
+    std::vector<std::string> stored;
     for (const StoredClip& clip : clips)
-        stored.push_back(QString::fromUtf8(clip.content));
+        stored.push_back(clip.content.toStdString());
     EXPECT_EQ(stored, expected);
     EXPECT_EQ(ClipsAfterQuiet().size(), 20u);
     // Replaced, each one ended; the last one as well once the program takes the clipboard.

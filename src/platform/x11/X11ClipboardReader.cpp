@@ -392,6 +392,19 @@ ClipboardChange X11ClipboardReader::snapshot(std::uint32_t owner, Budget budget)
     return change;
 }
 
+void X11ClipboardReader::prepare() {
+    if (!connection_->valid())
+        return;
+    for (unsigned slot = 0; slot < kPropertyPool; ++slot)
+        connection_->atom("QUILLET_CLIPBOARD_" + std::to_string(slot));
+    for (const char* name : kTextTargets)
+        connection_->atom(name);
+    for (const char* name : {"TARGETS", "INCR", "image/png", "image/bmp", kPasswordHint})
+        connection_->atom(name);
+    readableImageTypes();
+    pidOf(connection_->window());
+}
+
 std::string X11ClipboardReader::ownerExecutablePath() {
     if (!connection_->valid())
         return {};

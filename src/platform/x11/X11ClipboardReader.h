@@ -55,6 +55,11 @@ class X11ClipboardReader final : public ClipboardReader {
     // The path of the executable of the client that made `window`; empty when not found.
     std::string executablePathOf(std::uint32_t window);
 
+    // Does ahead the work that the first read would do once: interns the atoms, looks up the
+    // image readers (which loads their plugins) and asks for the X Resource extension, so that
+    // the first change is read as quickly as any later one.
+    void prepare();
+
   private:
     using Clock = X11ClipboardConnection::Clock;
 

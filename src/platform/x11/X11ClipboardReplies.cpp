@@ -13,7 +13,9 @@ std::vector<std::uint32_t> TargetAtoms(std::uint8_t format, const std::string& b
     if (format != 32)
         return {};
     std::vector<std::uint32_t> atoms(bytes.size() / 4);
-    std::memcpy(atoms.data(), bytes.data(), atoms.size() * 4);
+    // An empty vector may have no storage at all, which memcpy must not be given.
+    if (!atoms.empty())
+        std::memcpy(atoms.data(), bytes.data(), atoms.size() * 4);
     atoms.erase(std::remove(atoms.begin(), atoms.end(), std::uint32_t(0)), atoms.end());
     return atoms;
 }

@@ -42,6 +42,9 @@ void X11ClipboardService::run(std::chrono::milliseconds readBudget,
         connection, reader, owner.window(), readBudget,
         [this](X11ClipboardMonitor::Event event) { deliver(std::move(event)); });
     QObject context;
+    // The first job, ahead of anything the user-interface thread asks for.
+    QMetaObject::invokeMethod(
+        &context, [&reader] { reader.prepare(); }, Qt::QueuedConnection);
     {
         std::lock_guard lock(mutex_);
         context_ = &context;
