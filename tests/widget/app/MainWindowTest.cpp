@@ -601,7 +601,7 @@ TEST_F(MainWindowTest, EmptyImageClipIsShownWithoutAnError) {
         db.InsertRegionShot(row, QByteArray());
     }
     WriteIni("[Others]\nSetMinimized=0\n");
-    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    fakes.clipboardReader->setText("before");
     ModalWatcher noBox([](QWidget* box) { box->close(); });
     auto windows = Start();
     TQuilletMain& main = *windows->main;
@@ -611,7 +611,8 @@ TEST_F(MainWindowTest, EmptyImageClipIsShownWithoutAnError) {
     main.TrayIcon1Click();
     QTest::qWait(100);
     EXPECT_FALSE(noBox.seen());
-    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+    EXPECT_FALSE(fakes.clipboardReader->offerValue);
+    EXPECT_FALSE(fakes.clipboardReader->textValue);
 }
 
 // A first show whose selection failed is over all the same: the tray click that shows the
@@ -624,7 +625,7 @@ TEST_F(MainWindowTest, FailedFirstSelectionIsNotRunAgain) {
         db.InsertRegionShot(row, QByteArray("BM not a picture"));
     }
     WriteIni("[Others]\nSetMinimized=0\n");
-    QGuiApplication::clipboard()->setText(QStringLiteral("the user's"));
+    fakes.clipboardReader->setText("the user's");
     auto windows = Start();
     TQuilletMain& main = *windows->main;
     {
@@ -637,7 +638,8 @@ TEST_F(MainWindowTest, FailedFirstSelectionIsNotRunAgain) {
     main.TrayIcon1Click();
     QTest::qWait(100);
     EXPECT_FALSE(secondBox.seen());
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the user's"));
+    EXPECT_EQ(fakes.clipboardReader->textValue, "the user's");
+    EXPECT_TRUE(fakes.clipboardWriter->writes.empty());
 }
 
 // Without a notification area nothing could bring a hidden or invisible window back: it stays
