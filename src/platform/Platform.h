@@ -9,6 +9,7 @@
 #include "GlobalHotkeys.h"
 #include "InstanceLock.h"
 #include "NotificationArea.h"
+#include "PointerState.h"
 #include "ScreenGrabber.h"
 #include "SoundPlayer.h"
 #include "WindowStyler.h"
@@ -28,6 +29,7 @@ struct Platform {
     std::unique_ptr<ScreenGrabber> screenGrabber;
     std::unique_ptr<GlobalHotkeys> globalHotkeys;
     std::unique_ptr<NotificationArea> notificationArea;
+    std::unique_ptr<PointerState> pointerState;
 };
 
 // The services of the system this program was built for. Defined once per backend.

@@ -18,6 +18,13 @@ class WindowStyler {
     // marks when the window is mapped. User-interface thread only.
     virtual void makeToolWindow(NativeWindow window) = 0;
 
+    // Asks the window manager to leave `window` exactly where the program puts it, also partly
+    // or wholly off the screen, and to draw no frame around it: the program draws its own
+    // caption, and the window's outer rectangle is its own. The window still takes the keyboard
+    // focus when clicked, and windows owned by it still come above it. Call it after the window
+    // has a native handle and before it is first shown. User-interface thread only.
+    virtual void makeSelfPlaced(NativeWindow window) = 0;
+
     // Sets the opacity of `window`, 0 (invisible but still present and placed) to 255 (opaque).
     // Takes effect at once, whether the window is shown or hidden. User-interface thread only.
     virtual void setOpacity(NativeWindow window, std::uint8_t alpha) = 0;

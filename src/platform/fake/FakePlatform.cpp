@@ -148,6 +148,7 @@ FakePlatform::FakePlatform() : platform_(std::make_unique<Platform>()) {
     platform_->screenGrabber = Keep(screenGrabber);
     platform_->globalHotkeys = Keep(globalHotkeys);
     platform_->notificationArea = Keep(notificationArea);
+    platform_->pointerState = Keep(pointerState);
 }
 
 std::unique_ptr<Platform> FakePlatform::take() {

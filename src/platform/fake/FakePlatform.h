@@ -49,10 +49,12 @@ class FakeAutostart final : public Autostart {
 class FakeWindowStyler final : public WindowStyler {
   public:
     void makeToolWindow(NativeWindow window) override { toolWindows.insert(window); }
+    void makeSelfPlaced(NativeWindow window) override { selfPlaced.insert(window); }
     void setOpacity(NativeWindow window, std::uint8_t alpha) override { opacity[window] = alpha; }
     std::optional<FrameMargins> frameMargins(NativeWindow) override { return margins; }
 
     std::set<NativeWindow> toolWindows;
+    std::set<NativeWindow> selfPlaced;
     std::map<NativeWindow, int> opacity;
     // The frame every window gets; none by default, as without a window manager.
     std::optional<FrameMargins> margins;
@@ -263,6 +265,36 @@ class FakeNotificationArea final : public NotificationArea {
     ChangeHandler handler_;
 };
 
+// A pointer that the test places and presses; cross() reports a crossing of the watched window.
+class FakePointerState final : public PointerState {
+  public:
+    std::optional<PointerReading> read() override {
+        ++reads;
+        if (!available)
+            return std::nullopt;
+        return PointerReading{position, leftButtonDown};
+    }
+    void watchCrossings(NativeWindow window, CrossingHandler onCross) override {
+        watched = window;
+        handler_ = std::move(onCross);
+    }
+    // The pointer crossed the watched window's border, as the event loop would report it.
+    void cross() {
+        if (handler_)
+            handler_();
+    }
+
+    ScreenPoint position;
+    bool leftButtonDown = false;
+    // False: the system cannot be asked.
+    bool available = true;
+    int reads = 0;
+    NativeWindow watched = 0;
+
+  private:
+    CrossingHandler handler_;
+};
+
 // A platform made of fakes, with typed access to each for the test.
 struct FakePlatform {
     FakePlatform();
@@ -280,6 +312,7 @@ struct FakePlatform {
     FakeScreenGrabber* screenGrabber;
     FakeGlobalHotkeys* globalHotkeys;
     FakeNotificationArea* notificationArea;
+    FakePointerState* pointerState;
 
   private:
     std::unique_ptr<Platform> platform_;

@@ -8,6 +8,7 @@
 #include "X11ClipboardWriter.h"
 #include "X11GlobalHotkeys.h"
 #include "X11NotificationArea.h"
+#include "X11PointerState.h"
 #include "X11WindowStyler.h"
 #include "XdgAutostart.h"
 #include "platform/Platform.h"
@@ -30,6 +31,7 @@ std::unique_ptr<Platform> CreatePlatform() {
     platform->screenGrabber = std::make_unique<QtScreenGrabber>();
     platform->globalHotkeys = std::make_unique<X11GlobalHotkeys>();
     platform->notificationArea = std::make_unique<X11NotificationArea>();
+    platform->pointerState = std::make_unique<X11PointerState>();
     return platform;
 }
 

@@ -64,6 +64,17 @@ void X11WindowStyler::makeToolWindow(NativeWindow window) {
     std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 
+void X11WindowStyler::makeSelfPlaced(NativeWindow window) {
+    if (!connected())
+        return;
+    // Replaces the toolkit's normal type, which it writes only when it makes the window or its
+    // flags change.
+    const xcb_atom_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, xcb_window_t(window),
+                        atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &dock);
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+}
+
 void X11WindowStyler::setOpacity(NativeWindow window, std::uint8_t alpha) {
     if (!connected())
         return;

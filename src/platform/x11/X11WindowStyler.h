@@ -17,6 +17,9 @@ class X11WindowStyler final : public WindowStyler {
     ~X11WindowStyler() override;
 
     void makeToolWindow(NativeWindow window) override;
+    // A dock-type window (_NET_WM_WINDOW_TYPE_DOCK): window managers place it where asked and
+    // give it no frame, while a normal window moved off the screen is held partly on it.
+    void makeSelfPlaced(NativeWindow window) override;
     void setOpacity(NativeWindow window, std::uint8_t alpha) override;
     // Asks the window manager with _NET_REQUEST_FRAME_EXTENTS and reads _NET_FRAME_EXTENTS.
     std::optional<FrameMargins> frameMargins(NativeWindow window) override;
