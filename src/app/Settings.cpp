@@ -131,4 +131,9 @@ quint8 OpacityOf(int transparentValue) {
     return quint8(transparentValue & 0xFF);
 }
 
+AutoHideEdges AutoHideEdgesOf(const Settings& settings) {
+    return {settings.AutoHideTop, settings.AutoHideLeft, settings.AutoHideRight,
+            settings.AutoHideBottom};
+}
+
 }  // namespace quillet::app

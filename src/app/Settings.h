@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "WindowPlacement.h"
+
 namespace quillet::app {
 
 // The user's settings, one field per key of "options.ini", each holding its default until read.
@@ -36,6 +38,9 @@ Settings ReadSettings(const QString& iniPath);
 // as "1" or "0", integers in decimal. Returns false when the file cannot be written or exists
 // but cannot be read; the file is then left as it was.
 bool WriteSettings(const QString& iniPath, const Settings& settings);
+
+// The edges whose auto-hide is on.
+AutoHideEdges AutoHideEdgesOf(const Settings& settings);
 
 // The opacity that `transparentValue` stands for: its low 8 bits, 0 invisible to 255 opaque.
 quint8 OpacityOf(int transparentValue);

@@ -73,4 +73,18 @@ WindowPosition TrayClickPosition(WindowPosition current, PixelSize screen, Pixel
     return p;
 }
 
+WindowPosition OptionsOkPosition(WindowPosition current, PixelSize screen, PixelSize window,
+                                 AutoHideEdges edges) {
+    WindowPosition p = current;
+    if (!edges.Left && p.X < 1)
+        p.X = 2;
+    if (!edges.Right && std::int64_t{p.X} + window.Width > screen.Width)
+        p.X = Saturated(std::int64_t{screen.Width} - window.Width - 2);
+    if (!edges.Bottom && std::int64_t{p.Y} + window.Height > screen.Height)
+        p.Y = Saturated(std::int64_t{screen.Height} - window.Height - 2);
+    if (!edges.Top && p.Y < 1)
+        p.Y = 2;
+    return p;
+}
+
 }  // namespace quillet::app

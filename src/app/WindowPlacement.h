@@ -39,4 +39,20 @@ WindowPosition FirstShowPosition(bool firstUse, WindowPosition stored, PixelSize
 // the screen; anywhere else it stays where it is.
 WindowPosition TrayClickPosition(WindowPosition current, PixelSize screen, PixelSize window);
 
+// Which screen edges the window hides at ("Auto-Hide Top" ... in the settings).
+struct AutoHideEdges {
+    bool Top = true;
+    bool Left = true;
+    bool Right = true;
+    bool Bottom = true;
+};
+
+// Where the options dialog's "확인" moves the window from `current` so that it is not left
+// docked or hidden at an edge whose auto-hide is off, in this order, each test on the value the
+// previous one left: left off and X < 1: X becomes 2; right off and X + Width > ScreenWidth:
+// X becomes ScreenWidth - Width - 2; bottom off and Y + Height > ScreenHeight: Y becomes
+// ScreenHeight - Height - 2; top off and Y < 1: Y becomes 2. Anywhere else it stays.
+WindowPosition OptionsOkPosition(WindowPosition current, PixelSize screen, PixelSize window,
+                                 AutoHideEdges edges);
+
 }  // namespace quillet::app

@@ -123,5 +123,53 @@ INSTANTIATE_TEST_SUITE_P(
         ClampCase{"HugeWindowSaturates", {0, 0}, {kMax, kMax}, {5, 5}, {kMin, kMin}}),
     CaseName);
 
+struct OptionsOkCase {
+    const char* name;
+    AutoHideEdges edges;
+    WindowPosition from;
+    WindowPosition expected;
+    PixelSize screen = kFullHd;
+};
+
+void PrintTo(const OptionsOkCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+constexpr AutoHideEdges kAllOn{};
+constexpr AutoHideEdges kAllOff{false, false, false, false};
+
+// For kFullHd and kWindow: hidden at the top is Y = 3 - 600 = -597, at the left X = -282;
+// revealed at the right X = 1920 - 285 + 1 = 1636, at the bottom Y = 1080 - 600 + 1 = 481.
+// Moved back: X = 1633, Y = 478, or 2.
+class OptionsOk : public testing::TestWithParam<OptionsOkCase> {};
+
+TEST_P(OptionsOk, MovesOffTheEdgesWhoseAutoHideIsOff) {
+    const OptionsOkCase c = GetParam();
+    EXPECT_EQ(OptionsOkPosition(c.from, c.screen, kWindow, c.edges), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, OptionsOk,
+    testing::Values(
+        OptionsOkCase{"TopOffWhileHiddenThere", {false, true, true, true}, {40, -597}, {40, 2}},
+        OptionsOkCase{"TopOffInMidScreen", {false, true, true, true}, {400, 300}, {400, 300}},
+        OptionsOkCase{"TopOffAtRowOneStays", {false, true, true, true}, {40, 1}, {40, 1}},
+        OptionsOkCase{"TopOnWhileHiddenThere", kAllOn, {40, -597}, {40, -597}},
+        OptionsOkCase{
+            "RightOffWhileRevealedThere", {true, true, false, true}, {1636, 40}, {1633, 40}},
+        OptionsOkCase{
+            "RightOffFlushWithTheEdgeStays", {true, true, false, true}, {1635, 40}, {1635, 40}},
+        OptionsOkCase{"LeftOffWhileHiddenThere", {true, false, true, true}, {-282, 40}, {2, 40}},
+        OptionsOkCase{
+            "BottomOffWhileRevealedThere", {true, true, true, false}, {40, 481}, {40, 478}},
+        OptionsOkCase{"OnlyTheEdgesThatAreOff", {false, true, true, true}, {-282, -597}, {-282, 2}},
+        OptionsOkCase{"AllOffInTheCorner", kAllOff, {-5, -5}, {2, 2}},
+        // Each test reads the value the previous one left: on a screen narrower and lower than
+        // the window, the left test's 2 is past the right edge (200 - 285 - 2 = -87), and the
+        // bottom test's -402 is then below 1 for the top test.
+        OptionsOkCase{"EachTestSeesThePreviousResult", kAllOff, {-5, 40}, {-87, 2}, {200, 200}},
+        OptionsOkCase{"HugePositionsSaturate", kAllOff, {kMax, kMax}, {1633, 478}}),
+    [](const testing::TestParamInfo<OptionsOkCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace quillet::app
