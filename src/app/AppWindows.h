@@ -15,7 +15,9 @@ namespace quillet::app {
 
 class TAbout;
 class TExitProgram;
+class TOptions;
 class TQuilletMain;
+class Ttransparencyf;
 
 // Every window of the program, each made once, hidden, in a fixed order with the main window
 // first: its creation steps run before any other window exists, and the later windows may use
@@ -28,6 +30,8 @@ struct AppWindows {
     std::unique_ptr<TExitProgram> exitProgram;
     std::unique_ptr<TAbout> about;
     std::unique_ptr<screenshot::TFullScreenF> fullScreen;
+    std::unique_ptr<TOptions> options;
+    std::unique_ptr<Ttransparencyf> transparency;
 };
 
 }  // namespace quillet::app

@@ -19,6 +19,8 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "AutoHide.h"
+#include "CaptionBar.h"
 #include "HintTimingStyle.h"
 #include "MainMenu.h"
 #include "NotificationSound.h"
@@ -27,8 +29,11 @@
 #include "ShellTargets.h"
 #include "TAbout.h"
 #include "TExitProgram.h"
+#include "TOptions.h"
 #include "TrayIcon.h"
+#include "Ttransparencyf.h"
 #include "WaitPumpingMessages.h"
+#include "WidgetFrame.h"
 #include "WindowPlacement.h"
 #include "browser/ClipBrowser.h"
 #include "browser/ClipGrid.h"
@@ -44,7 +49,9 @@
 namespace quillet::app {
 
 TQuilletMain::TQuilletMain(platform::Platform& platform, const QString& appFolder)
-    : QMainWindow(nullptr, Qt::Window | Qt::WindowStaysOnTopHint),
+    // The window draws its own caption: without the window manager's frame, its outer rectangle
+    // is its own, and the window manager leaves it where auto-hide puts it (makeSelfPlaced).
+    : QMainWindow(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       platform_(platform),
       appFolder_(appFolder),
       clipboard_(*platform.clipboardWriter) {
@@ -54,6 +61,11 @@ TQuilletMain::TQuilletMain(platform::Platform& platform, const QString& appFolde
     sound_ = std::make_unique<NotificationSound>(*platform_.soundPlayer, settings_);
     buildLayout();
     resize(269, 678);
+    // The timer runs from the creation of the window, whether it is shown, hidden or
+    // transparent.
+    frame_ = std::make_unique<WidgetFrame>(*this);
+    autoHide_ = std::make_unique<AutoHide>(*frame_, *platform_.pointerState, settings_);
+    autoHide_->watchCrossings(winId());
     try {
         FormCreate();
     } catch (const std::exception& error) {
@@ -63,8 +75,24 @@ TQuilletMain::TQuilletMain(platform::Platform& platform, const QString& appFolde
 
 TQuilletMain::~TQuilletMain() = default;
 
+void TQuilletMain::buildCaption() {
+    // The caption above the menu bar, as a window manager's frame would have it.
+    auto* top = new QWidget;
+    auto* column = new QVBoxLayout(top);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    caption_ = new CaptionBar(*this);
+    column->addWidget(caption_);
+    auto* bar = new QMenuBar;
+    column->addWidget(bar);
+    setMenuWidget(top);
+    menu_ = std::make_unique<MainMenu>(*bar);
+    connect(caption_, &CaptionBar::minimiseClicked, this, &TQuilletMain::Minimise);
+    connect(caption_, &CaptionBar::closeClicked, this, &QWidget::close);
+}
+
 void TQuilletMain::buildLayout() {
-    menu_ = std::make_unique<MainMenu>(*menuBar());
+    buildCaption();
     buildToolBar();
 
     model_ = std::make_unique<browser::ClipGridModel>(clipList_);
@@ -157,6 +185,10 @@ void TQuilletMain::buildToolBar() {
     bar->addWidget(capture);
 }
 
+MainWindowFrame& TQuilletMain::frame() const {
+    return *frame_;
+}
+
 QAction* TQuilletMain::menuItem(const QString& name) const {
     return menu_->item(name);
 }
@@ -171,6 +203,16 @@ void TQuilletMain::connectMenu() {
         if (about_)
             about_->exec();
     });
+    connect(menuItem(QStringLiteral("Options1")), &QAction::triggered, this, [this] {
+        // Edges switched on while the window sits at one of them must be looked at.
+        if (options_ && options_->exec() == QDialog::Accepted)
+            autoHide_->wake();
+    });
+    connect(menuItem(QStringLiteral("ChangeProgramsTransparency1")), &QAction::triggered, this,
+            [this] {
+                if (transparency_)
+                    transparency_->exec();
+            });
     connect(menuItem(QStringLiteral("FullScreen1")), &QAction::triggered, this,
             [this] { screenCapture_->FullScreen1Click(); });
     connect(menuItem(QStringLiteral("Region1")), &QAction::triggered, this, [this] {
@@ -218,6 +260,11 @@ void TQuilletMain::attachDialogs(TExitProgram& exitProgram, TAbout& about,
     exitProgram_ = &exitProgram;
     about_ = &about;
     regionWindow_ = &regionWindow;
+}
+
+void TQuilletMain::attachSettingsDialogs(TOptions& options, Ttransparencyf& transparency) {
+    options_ = &options;
+    transparency_ = &transparency;
 }
 
 void TQuilletMain::FormCreate() {
@@ -280,6 +327,7 @@ void TQuilletMain::showEvent(QShowEvent* event) {
     // No taskbar or pager entry: the window manager reads the marks when it maps the window, and
     // may drop them when the window is hidden, so each show sets them.
     platform_.windowStyler->makeToolWindow(winId());
+    platform_.windowStyler->makeSelfPlaced(winId());
     QMainWindow::showEvent(event);
     FormShow();
 }

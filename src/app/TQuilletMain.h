@@ -33,12 +33,18 @@ class ClipPreview;
 
 namespace quillet::app {
 
+class AutoHide;
+class CaptionBar;
 class MainMenu;
+class MainWindowFrame;
 class NotificationSound;
 class ScreenshotHotkeys;
 class TrayIcon;
 class TAbout;
 class TExitProgram;
+class TOptions;
+class Ttransparencyf;
+class WidgetFrame;
 
 // The main window. It owns everything that lives for the run: the settings record, the
 // database connection, the clip list and the flags; each subsystem's handlers live with the
@@ -54,6 +60,7 @@ class TQuilletMain final : public QMainWindow, private capture::CaptureSink {
     // The dialogs made after the main window; the window uses them from then on.
     void attachDialogs(TExitProgram& exitProgram, TAbout& about,
                        screenshot::TFullScreenF& regionWindow);
+    void attachSettingsDialogs(TOptions& options, Ttransparencyf& transparency);
 
     // Sets the window's opacity, 0 (invisible, still present) to 255.
     void SetWindowOpacity(quint8 alpha);
@@ -63,6 +70,12 @@ class TQuilletMain final : public QMainWindow, private capture::CaptureSink {
     void PlayNotificationSound(const QString& fileName) override;
 
     const Settings& settings() const { return settings_; }
+    // The record that the settings dialogs change.
+    Settings& settings() { return settings_; }
+    // The window's outer rectangle as auto-hide and the options dialog move it.
+    MainWindowFrame& frame() const;
+    AutoHide& autoHide() const { return *autoHide_; }
+    CaptionBar& caption() const { return *caption_; }
     const browser::ClipList& clips() const { return clipList_; }
     const QString& LastClipText() const { return capture_->LastClipText(); }
     const capture::ClipboardWatcher& watcher() const { return *watcher_; }
@@ -94,6 +107,7 @@ class TQuilletMain final : public QMainWindow, private capture::CaptureSink {
     void FormCreate();
     void FormShow();
     void buildLayout();
+    void buildCaption();
     void buildToolBar();
     void connectMenu();
     void connectTray();
@@ -118,6 +132,10 @@ class TQuilletMain final : public QMainWindow, private capture::CaptureSink {
 
     std::unique_ptr<ScreenshotHotkeys> hotkeys_;
 
+    std::unique_ptr<WidgetFrame> frame_;
+    std::unique_ptr<AutoHide> autoHide_;
+
+    CaptionBar* caption_ = nullptr;
     std::unique_ptr<MainMenu> menu_;
     TrayIcon* trayIcon_ = nullptr;
     std::unique_ptr<NotificationSound> sound_;
@@ -131,6 +149,8 @@ class TQuilletMain final : public QMainWindow, private capture::CaptureSink {
     TExitProgram* exitProgram_ = nullptr;
     TAbout* about_ = nullptr;
     screenshot::TFullScreenF* regionWindow_ = nullptr;
+    TOptions* options_ = nullptr;
+    Ttransparencyf* transparency_ = nullptr;
     bool FirstShow = true;
     // Made invisible by the start-transparent setting, until the tray icon brings it back.
     bool transparent_ = false;

@@ -51,7 +51,10 @@ class FakeWindowStyler final : public WindowStyler {
     void makeToolWindow(NativeWindow window) override { toolWindows.insert(window); }
     void makeSelfPlaced(NativeWindow window) override { selfPlaced.insert(window); }
     void setOpacity(NativeWindow window, std::uint8_t alpha) override { opacity[window] = alpha; }
-    std::optional<FrameMargins> frameMargins(NativeWindow) override { return margins; }
+    // A window placed by the program itself has no frame.
+    std::optional<FrameMargins> frameMargins(NativeWindow window) override {
+        return selfPlaced.count(window) ? std::optional(FrameMargins{}) : margins;
+    }
 
     std::set<NativeWindow> toolWindows;
     std::set<NativeWindow> selfPlaced;

@@ -3,23 +3,31 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSlider>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "app/AppWindows.h"
+#include "app/AutoHide.h"
+#include "app/CaptionBar.h"
 #include "app/ScreenshotHotkeys.h"
+#include "app/TOptions.h"
 #include "app/TQuilletMain.h"
 #include "app/TrayIcon.h"
+#include "app/Ttransparencyf.h"
 #include "app/WindowPlacement.h"
 #include "browser/ClipBrowser.h"
 #include "capture/ClipboardWatcher.h"
@@ -541,8 +549,9 @@ TEST_F(MainWindowTest, StartedTransparentTheKeysWorkAndTheTrayClickShowsTheWindo
     EXPECT_EQ(fakes.windowStyler->opacity[main.winId()], 240);
 }
 
-// The position saved at exit is the frame's corner, and the next start puts the frame there: a
-// window manager's frame (here 1, 20, 1 and 5 pixels) never makes the window creep.
+// The position saved at exit is the window's outer corner, and the next start puts it there: a
+// window manager that gives windows a frame (here 1, 20, 1 and 5 pixels) never makes the main
+// window creep, as it places the main window, which draws its own caption, without one.
 TEST_F(MainWindowTest, RestartsLeaveTheFrameWhereItWas) {
     fakes.windowStyler->margins = platform::FrameMargins{1, 20, 1, 5};
     WriteIni("[Others]\nFirstUse=0\nSetMinimized=0\n[Position]\nPositionX=300\nPositionY=200\n");
@@ -553,7 +562,8 @@ TEST_F(MainWindowTest, RestartsLeaveTheFrameWhereItWas) {
         main.resize(269, 300);  // within the offscreen screen of 800 × 600, so no clamp moves it
         main.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-        EXPECT_EQ(main.geometry().topLeft(), QPoint(301, 220));
+        EXPECT_EQ(main.geometry().topLeft(), QPoint(300, 200));
+        EXPECT_EQ(main.frameGeometry(), main.geometry());
         ModalWatcher confirm([](QWidget* dialog) {
             QTest::mouseClick(Button(dialog, QStringLiteral("확인")), Qt::LeftButton);
         });
@@ -671,6 +681,150 @@ TEST_F(MainWindowTest, StartedInvisibleTheWindowComesBackWhenTheNotificationArea
     ASSERT_EQ(fakes.windowStyler->opacity[main.winId()], 0);
     fakes.notificationArea->setAvailable(false);
     EXPECT_EQ(fakes.windowStyler->opacity[main.winId()], 240);
+}
+
+TEST_F(MainWindowTest, CaptionShowsTheTitleAndNamedButtons) {
+    auto windows = Start();
+    TQuilletMain& main = *windows->main;
+    EXPECT_TRUE(main.windowFlags() & Qt::FramelessWindowHint);
+    CaptionBar& caption = main.caption();
+    QStringList labels;
+    for (const QLabel* label : caption.findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_EQ(labels, QStringList{QStringLiteral("Quillet V5.0.5")});
+    EXPECT_EQ(caption.minimiseButton().toolTip(), QStringLiteral("최소화"));
+    EXPECT_EQ(caption.minimiseButton().accessibleName(), QStringLiteral("최소화"));
+    EXPECT_EQ(caption.closeButton().toolTip(), QStringLiteral("닫기"));
+    EXPECT_EQ(caption.closeButton().accessibleName(), QStringLiteral("닫기"));
+    // Above the menu bar.
+    const QMenuBar* bar = main.findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    const QLayout* top = main.menuWidget()->layout();
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->indexOf(&caption), 0);
+    EXPECT_EQ(top->indexOf(bar), 1);
+}
+
+TEST_F(MainWindowTest, CaptionButtonsMinimiseToTheTrayAndAskBeforeClosing) {
+    WriteIni("[Others]\nSetMinimized=0\n");
+    auto windows = Start();
+    TQuilletMain& main = *windows->main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    // Marked before its first show as a window that the window manager leaves where it is put.
+    EXPECT_TRUE(fakes.windowStyler->selfPlaced.count(main.winId()));
+
+    QString caption;
+    ModalWatcher watcher([&](QWidget* dialog) {
+        caption = dialog->windowTitle();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::mouseClick(&main.caption().closeButton(), Qt::LeftButton);
+    EXPECT_EQ(caption, QStringLiteral("프로그램 종료?"));
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(main.databaseOpen());
+
+    QTest::mouseClick(&main.caption().minimiseButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main.isVisible(); }));
+    main.TrayIcon1Click();
+    EXPECT_TRUE(main.isVisible());
+}
+
+TEST_F(MainWindowTest, DraggingTheCaptionMovesTheWindow) {
+    WriteIni("[Others]\nSetMinimized=0\nFirstUse=0\n[Position]\nPositionX=100\nPositionY=90\n");
+    auto windows = Start();
+    TQuilletMain& main = *windows->main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_EQ(main.pos(), QPoint(100, 90));
+    CaptionBar& caption = main.caption();
+    QTest::mousePress(&caption, Qt::LeftButton, {}, QPoint(30, 8));
+    QTest::mouseMove(&caption, QPoint(60, 20));
+    QTest::mouseRelease(&caption, Qt::LeftButton, {}, QPoint(60, 20));
+    EXPECT_EQ(main.pos(), QPoint(130, 102));
+}
+
+TEST_F(MainWindowTest, MenuAndTrayOpenTheSameOptionsDialogWhoseOkMovesTheWindow) {
+    WriteIni("[Others]\nSetMinimized=0\n");
+    auto windows = Start();
+    TQuilletMain& main = *windows->main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_NE(windows->options, nullptr);
+
+    QWidget* fromMenu = nullptr;
+    {
+        ModalWatcher watcher([&](QWidget* dialog) {
+            fromMenu = dialog;
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        main.menuItem(QStringLiteral("Options1"))->trigger();
+    }
+    EXPECT_EQ(fromMenu, windows->options.get());
+
+    // From the tray, with the window hidden at the top: switching that edge off and confirming
+    // brings it back 2 pixels inside, and writes the autostart entry.
+    const int height = main.frameGeometry().height();
+    main.move(40, 3 - height);
+    QWidget* fromTray = nullptr;
+    {
+        ModalWatcher watcher([&](QWidget* dialog) {
+            fromTray = dialog;
+            windows->options->box(QStringLiteral("화면 위 모서리를 떠날 시 자동 숨김"))->click();
+            QTest::mouseClick(Button(dialog, QStringLiteral("확인")), Qt::LeftButton);
+        });
+        main.trayIcon().item(QStringLiteral("Options2"))->trigger();
+    }
+    EXPECT_EQ(fromTray, windows->options.get());
+    EXPECT_FALSE(main.settings().AutoHideTop);
+    EXPECT_EQ(main.pos(), QPoint(40, 2));
+    ASSERT_EQ(fakes.autostart->calls.size(), 1u);
+    EXPECT_TRUE(fakes.autostart->calls[0].enabled);
+    EXPECT_EQ(QString::fromStdString(fakes.autostart->calls[0].executablePath),
+              QCoreApplication::applicationFilePath());
+}
+
+TEST_F(MainWindowTest, TransparencyItemPreviewsAndStoresTheOpacity) {
+    WriteIni("[Others]\nSetMinimized=0\n");
+    auto windows = Start();
+    TQuilletMain& main = *windows->main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_EQ(fakes.windowStyler->opacity[main.winId()], 240);
+
+    int previewed = -1;
+    ModalWatcher watcher([&](QWidget* dialog) {
+        EXPECT_EQ(dialog, windows->transparency.get());
+        QSlider& slider = windows->transparency->slider();
+        slider.setFocus();
+        QTest::keyClick(&slider, Qt::Key_Left);
+        previewed = fakes.windowStyler->opacity[main.winId()];
+        QTest::mouseClick(Button(dialog, QStringLiteral("확인")), Qt::LeftButton);
+    });
+    main.menuItem(QStringLiteral("ChangeProgramsTransparency1"))->trigger();
+    EXPECT_EQ(previewed, 235);
+    EXPECT_EQ(main.settings().TransparentValue, 235);
+    EXPECT_EQ(fakes.windowStyler->opacity[main.winId()], 235);
+}
+
+TEST_F(MainWindowTest, WindowMovedToTheTopEdgeHidesThereAndComesBackUnderThePointer) {
+    WriteIni("[Others]\nSetMinimized=0\n");
+    auto windows = Start();
+    TQuilletMain& main = *windows->main;
+    EXPECT_EQ(fakes.pointerState->watched, main.winId());
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    fakes.pointerState->position = {5000, 5000};
+    const int height = main.frameGeometry().height();
+
+    main.move(30, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.pos() == QPoint(30, 3 - height); }));
+    EXPECT_EQ(main.autoHide().MoveAction(), TMoveActionEnum::ToTop);
+
+    // Also while hidden to the tray.
+    main.hide();
+    fakes.pointerState->position = {60, 0};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.pos() == QPoint(30, -1); }));
 }
 
 }  // namespace
