@@ -63,7 +63,8 @@ TOptions::TOptions(QWidget* parent, platform::WindowStyler& styler, Settings& se
     // A focused auto-default button would take Enter as a click; Enter closes as "취소" does.
     ok->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &TOptions::OkClick);
-    auto* cancel = new QPushButton(QStringLiteral("취소"), this);
+    cancel_ = new QPushButton(QStringLiteral("취소"), this);
+    QPushButton* cancel = cancel_;
     cancel->setAccessibleName(cancel->text());
     cancel->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -113,6 +114,8 @@ void TOptions::FormShow() {
     sound_->setChecked(stored.EnableSound);
     autostartBox_->setChecked(stored.RunAtWindowsStart);
     minimized_->setChecked(stored.SetMinimized);
+    // The safe button, as in the program's other questions.
+    cancel_->setFocus();
 }
 
 void TOptions::OkClick() {

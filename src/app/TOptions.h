@@ -6,6 +6,7 @@
 #include "ui/FixedDialog.h"
 
 class QCheckBox;
+class QPushButton;
 class QTabWidget;
 
 namespace quillet::platform {
@@ -61,6 +62,7 @@ class TOptions : public ui::FixedDialog {
     QCheckBox* sound_;
     QCheckBox* autostartBox_;
     QCheckBox* minimized_;
+    QPushButton* cancel_;
 };
 
 }  // namespace quillet::app

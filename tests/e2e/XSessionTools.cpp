@@ -100,7 +100,9 @@ QRect FrameRect(const QString& window) {
 }
 
 void Minimise(const QString& window) {
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), window});
+    // The caption's own button, left of "닫기" at the top right: the window manager leaves the
+    // minimising of a window it does not frame to the program.
+    ClickAt(window, {FrameRect(window).width() - 34, 11});
 }
 
 TrayHost::TrayHost() {
@@ -145,6 +147,17 @@ void ClickOn(const QString& window, const QString& button) {
     RunTool(QStringLiteral("xdotool"),
             {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("8"),
              QStringLiteral("8"), QStringLiteral("click"), button});
+}
+
+void MovePointer(QPoint at) {
+    RunTool(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+}
+
+void ClickAt(const QString& window, QPoint at) {
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                                        window, QString::number(at.x()), QString::number(at.y()),
+                                        QStringLiteral("click"), QStringLiteral("1")});
 }
 
 void TypeKeys(const QString& window, const QString& keys) {
@@ -207,6 +220,7 @@ std::unique_ptr<QProcess> ProgramFolder::start(const QString& workingDir) const 
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     process->setProcessEnvironment(env);
     process->setWorkingDirectory(workingDir);

@@ -57,6 +57,12 @@ QStringList TrayIconWindows(qint64 pid);
 // Clicks `button` ("1" left, "3" right) into `window`.
 void ClickOn(const QString& window, const QString& button);
 
+// Moves the pointer to the screen point `at` through the server, as the mouse would.
+void MovePointer(QPoint at);
+
+// Clicks the left button at `at` in `window`'s own coordinates, as the mouse would.
+void ClickAt(const QString& window, QPoint at);
+
 // Gives `window` the focus and types `keys` (xdotool key names, separated by spaces) into it.
 // The keys go through the server as real key strokes: sent straight to the window instead, a
 // release that arrives after the window closed on the press would leave the key held down.
@@ -69,8 +75,9 @@ void AskToClose(const QString& window);
 // true when the process then ended.
 bool ExitConfirmed(QProcess& process, const QString& mainWindow);
 
-// A copy of the built program folder in a temporary folder, and a separate runtime folder for
-// the instance lock, so that tests never meet each other's instances.
+// A copy of the built program folder in a temporary folder, a separate runtime folder for the
+// instance lock, so that tests never meet each other's instances, and a configuration folder of
+// its own ($XDG_CONFIG_HOME), where the autostart entry goes.
 class ProgramFolder {
   public:
     ProgramFolder();
@@ -78,6 +85,10 @@ class ProgramFolder {
     QString path() const { return folder_.path(); }
     QString file(const QString& name) const { return folder_.filePath(name); }
     QString runtimeDir() const { return runtime_.path(); }
+    // Where the program's autostart entry is, when it has one.
+    QString autostartEntry() const {
+        return config_.filePath(QStringLiteral("autostart/quillet.desktop"));
+    }
 
     // Starts the program with the current directory `workingDir` (a folder that holds no
     // database of its own). The process ends when the returned object is destroyed.
@@ -86,6 +97,7 @@ class ProgramFolder {
   private:
     QTemporaryDir folder_;
     QTemporaryDir runtime_;
+    QTemporaryDir config_;
 };
 
 }  // namespace quillet::e2e
