@@ -9,9 +9,8 @@ namespace quillet::app {
 AutoHide::AutoHide(MainWindowFrame& window, platform::PointerState& pointer,
                    const Settings& settings, QObject* parent)
     : QObject(parent), window_(window), pointer_(pointer), settings_(settings) {
-    timer_.setSingleShot(true);
-    // A coarse timer may fire up to 5 % late, and rounds short intervals to whole
-    // milliseconds anyway; the slide's pace is what the steps are measured against.
+    // A coarse timer may fire up to 5 % late; the slide's pace is what the steps are measured
+    // against.
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &AutoHide::Timer1Timer);
     window_.setChangeHandler([this] { wake(); });
@@ -39,6 +38,10 @@ void AutoHide::wake() {
 }
 
 void AutoHide::scheduleAfter(int ms) {
+    // A running timer keeps its rhythm: the steps of a slide come every kTickMs, however long
+    // each tick took, rather than kTickMs after the end of the last one.
+    if (timer_.isActive() && timer_.interval() == ms)
+        return;
     timer_.start(ms);
 }
 

@@ -24,17 +24,19 @@ struct Settings;
 // The ticks come every 2 ms while the window slides, and only then. A window that no tick could
 // move (away from every edge whose auto-hide is on) needs no tick at all until it is moved or
 // resized, the screen changes or the edges do (wake()). A docked window that stands still is
-// looked at again when the pointer crosses into or out of it, and every kDockedPollMs besides,
-// which catches what crossings cannot tell (the row just below a window hidden at the top, a
-// strip covered by another window, a drag in another program); while the left button holds a
-// hide back, every kButtonHeldMs. So a program that sits docked costs next to nothing.
+// looked at again at once when the pointer crosses into or out of it, and every kDockedPollMs
+// besides, which catches what crossings cannot tell (the row just below a window hidden at the
+// top, a strip covered by another window, a drag in another program); while the left button
+// holds a hide back, every kButtonHeldMs. So a program that sits docked costs next to nothing:
+// a look costs some 0.1 ms of the processor, mostly in waking up and in the round trip to the
+// display server.
 class AutoHide final : public QObject {
     Q_OBJECT
   public:
     // The time between two steps of a slide.
     static constexpr int kTickMs = 2;
     // How often a docked window that stands still is looked at.
-    static constexpr int kDockedPollMs = 100;
+    static constexpr int kDockedPollMs = 250;
     // How often the button is looked at while it holds back a hide.
     static constexpr int kButtonHeldMs = 10;
     // After this many moves in a row that the window manager did not carry out, a slide goes
@@ -69,7 +71,7 @@ class AutoHide final : public QObject {
     // The edge the last tick worked on.
     TMoveActionEnum MoveAction() const { return moveAction_; }
     Pace pace() const { return pace_; }
-    // The interval after which the next tick is due; -1 when none is.
+    // The interval at which ticks are due; -1 when none is.
     int nextTickInMs() const { return timer_.isActive() ? timer_.interval() : -1; }
 
   private:
