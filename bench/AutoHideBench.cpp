@@ -210,13 +210,13 @@ int main(int argc, char** argv) {
     }
     const qint64 pid = run->processId();
     const FrameReader frame(window);
-    const int height = OuterFrame(window).height();
+    const int height = FrameRect(window).height();
     const QPoint away(400, 200), shown(400, -1), hidden(400, 3 - height);
     WaitFor([&] { return frame.topLeft() == away; });
     QThread::msleep(1000);
 
     // The pace of a slide, from the top at row 1 to hidden and back.
-    const QSize size = OuterFrame(window).size();
+    const QSize size = FrameRect(window).size();
     MoveWindow(window, {400, 1});
     const Slide hide = FollowSlide(frame, {400, 1}, hidden);
     const int hideSteps = StepsOf({400, 1}, size, kFarAway);
@@ -225,8 +225,11 @@ int main(int argc, char** argv) {
     const int revealSteps = StepsOf(hidden, size, {500, 0});
 
     std::vector<StateResult> results;
-    MovePointer(kFarAway);
+    // Moved while it stands revealed, before the pointer leaves: a move in the middle of a
+    // slide could be overtaken by the slide's next step.
     MoveWindow(window, away);
+    WaitFor([&] { return frame.topLeft() == away; });
+    MovePointer(kFarAway);
     results.push_back(Measure("away from every edge", pid, frame, away, seconds));
     MovePointer({500, 300});
     MoveWindow(window, {400, 0});

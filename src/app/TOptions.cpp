@@ -1,8 +1,6 @@
 #include "TOptions.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -58,26 +56,10 @@ TOptions::TOptions(QWidget* parent, platform::WindowStyler& styler, Settings& se
     // The page in front at the first opening; later openings keep the last one.
     pages_->setCurrentIndex(1);
 
-    auto* ok = new QPushButton(QStringLiteral("확인"), this);
-    ok->setAccessibleName(ok->text());
-    // A focused auto-default button would take Enter as a click; Enter closes as "취소" does.
-    ok->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &TOptions::OkClick);
-    cancel_ = new QPushButton(QStringLiteral("취소"), this);
-    QPushButton* cancel = cancel_;
-    cancel->setAccessibleName(cancel->text());
-    cancel->setDefault(true);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->addWidget(pages_, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(okCancelButtonRow([this] { OkClick(); }));
 }
 
 OptionBoxes TOptions::boxes() const {
@@ -94,9 +76,7 @@ QCheckBox* TOptions::box(const QString& text) const {
 }
 
 QRect TOptions::centreArea() const {
-    // Over the owner, wherever it is now.
-    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    return owner ? owner->frameGeometry() : ui::FixedDialog::centreArea();
+    return ownerArea();
 }
 
 void TOptions::showEvent(QShowEvent* event) {
@@ -115,25 +95,12 @@ void TOptions::FormShow() {
     autostartBox_->setChecked(stored.RunAtWindowsStart);
     minimized_->setChecked(stored.SetMinimized);
     // The safe button, as in the program's other questions.
-    cancel_->setFocus();
+    cancelButton()->setFocus();
 }
 
 void TOptions::OkClick() {
     ConfirmOptions(boxes(), settings_, window_, autostart_, executablePath_.toStdString());
     accept();
-}
-
-void TOptions::keyPressEvent(QKeyEvent* event) {
-    // Enter closes like Esc, whichever control has the focus: only a click on "확인" confirms.
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-            reject();
-            return;
-        default:
-            ui::FixedDialog::keyPressEvent(event);
-    }
 }
 
 }  // namespace quillet::app

@@ -6,7 +6,6 @@
 #include "ui/FixedDialog.h"
 
 class QCheckBox;
-class QPushButton;
 class QTabWidget;
 
 namespace quillet::platform {
@@ -43,7 +42,6 @@ class TOptions : public ui::FixedDialog {
   protected:
     QRect centreArea() const override;
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void FormShow();
@@ -62,7 +60,6 @@ class TOptions : public ui::FixedDialog {
     QCheckBox* sound_;
     QCheckBox* autostartBox_;
     QCheckBox* minimized_;
-    QPushButton* cancel_;
 };
 
 }  // namespace quillet::app

@@ -1,8 +1,5 @@
 #include "Ttransparencyf.h"
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -33,32 +30,15 @@ Ttransparencyf::Ttransparencyf(QWidget* parent, platform::WindowStyler& styler, 
             preview();
     });
 
-    auto* ok = new QPushButton(QStringLiteral("확인"), this);
-    ok->setAccessibleName(ok->text());
-    // A focused auto-default button would take Enter as a click; Enter closes as "취소" does.
-    ok->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &Ttransparencyf::OkClick);
-    auto* cancel = new QPushButton(QStringLiteral("취소"), this);
-    cancel->setAccessibleName(cancel->text());
-    cancel->setDefault(true);
-    connect(cancel, &QPushButton::clicked, this, &Ttransparencyf::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 24, 20, 12);
     layout->addWidget(slider_);
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(okCancelButtonRow([this] { OkClick(); }));
 }
 
 QRect Ttransparencyf::centreArea() const {
-    // Over the owner, wherever it is now.
-    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    return owner ? owner->frameGeometry() : ui::FixedDialog::centreArea();
+    return ownerArea();
 }
 
 void Ttransparencyf::showEvent(QShowEvent* event) {
@@ -87,19 +67,6 @@ void Ttransparencyf::reject() {
     // without being stored.
     setOpacity_(OpacityOf(settings_.TransparentValue));
     ui::FixedDialog::reject();
-}
-
-void Ttransparencyf::keyPressEvent(QKeyEvent* event) {
-    // Enter cancels like Esc, whichever control has the focus: only a click on "확인" stores.
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-            reject();
-            return;
-        default:
-            ui::FixedDialog::keyPressEvent(event);
-    }
 }
 
 }  // namespace quillet::app

@@ -37,7 +37,6 @@ class Ttransparencyf : public ui::FixedDialog {
   protected:
     QRect centreArea() const override;
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void FormShow();

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -57,6 +58,32 @@ QHBoxLayout* FixedDialog::okButtonRow() {
     row->addWidget(ok);
     row->addStretch();
     return row;
+}
+
+QHBoxLayout* FixedDialog::okCancelButtonRow(std::function<void()> onOk) {
+    auto* ok = new QPushButton(QStringLiteral("확인"), this);
+    ok->setAccessibleName(ok->text());
+    // A focused auto-default button would take Enter as a click.
+    ok->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, std::move(onOk));
+    cancel_ = new QPushButton(QStringLiteral("취소"), this);
+    cancel_->setAccessibleName(cancel_->text());
+    cancel_->setDefault(true);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel_);
+    return row;
+}
+
+void FixedDialog::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (cancel_ && enter) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QRect FixedDialog::centreArea() const {

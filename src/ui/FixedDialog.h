@@ -4,7 +4,10 @@
 #include <QSize>
 #include <QStringList>
 
+#include <functional>
+
 class QHBoxLayout;
+class QPushButton;
 
 namespace quillet::platform {
 class WindowStyler;
@@ -28,6 +31,13 @@ class FixedDialog : public QDialog {
     // The one button "확인", centred and default, which accepts the dialog.
     QHBoxLayout* okButtonRow();
 
+    // The buttons "확인" and "취소" at the right. "확인" runs `onOk`; "취소" is the default and
+    // rejects the dialog. From then on Enter rejects it like Esc, whichever control has the
+    // focus: only a click (or Space) on "확인" confirms.
+    QHBoxLayout* okCancelButtonRow(std::function<void()> onOk);
+    // "취소" of okCancelButtonRow(); nullptr before.
+    QPushButton* cancelButton() const { return cancel_; }
+
     // The screen area the dialog is centred on when it shows: the primary screen.
     virtual QRect centreArea() const;
     // The owner window's outer rectangle as the user sees it, for dialogs centred over it; the
@@ -35,9 +45,11 @@ class FixedDialog : public QDialog {
     QRect ownerArea() const;
 
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     platform::WindowStyler& styler_;
+    QPushButton* cancel_ = nullptr;
 };
 
 }  // namespace quillet::ui
