@@ -7,7 +7,7 @@
 //
 // The program runs from a private copy of the program folder, as the end-to-end tests run it;
 // xdotool moves its window and the pointer. Its CPU time is the sum over its threads of the
-// time the kernel ran them (/proc/PID/task/*/schedstat, in nanoseconds).
+// time the kernel ran them (CpuMeter).
 #include <xcb/xcb.h>
 
 #include <QCoreApplication>
@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -37,21 +38,43 @@ constexpr int kGoalSeconds = 60;
 constexpr QPoint kFarAway{1700, 1000};
 const QString kMainTitle = QStringLiteral("Quillet V5.0.5");
 
-// Nanoseconds that the kernel has run the threads of `pid` so far; -1 when it cannot be read.
-qint64 CpuNs(qint64 pid) {
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    const QStringList threads = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    if (threads.isEmpty())
-        return -1;
-    qint64 total = 0;
-    for (const QString& thread : threads) {
-        QFile stat(tasks.filePath(thread + QStringLiteral("/schedstat")));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;  // a thread that ended meanwhile
-        total += stat.readAll().split(' ').value(0).toLongLong();
+// The time the kernel has run the threads of one process, summed from samples of each thread's
+// own counter (/proc/PID/task/TID/schedstat, nanoseconds): a thread that ends between two
+// samples (the toolkit's pooled threads end after 30 s idle) loses at most what it ran since the
+// last one, and a thread that starts counts from its start.
+class CpuMeter {
+  public:
+    explicit CpuMeter(qint64 pid) : tasks_(QStringLiteral("/proc/%1/task").arg(pid)) {
+        read(last_);
     }
-    return total;
-}
+
+    // Adds what every thread has run since the last sample.
+    void sample() {
+        std::map<QString, qint64> now;
+        read(now);
+        for (const auto& [thread, ns] : now) {
+            const auto before = last_.find(thread);
+            totalNs_ += ns - (before == last_.end() ? 0 : before->second);
+        }
+        last_ = std::move(now);
+    }
+
+    double ms() const { return double(totalNs_) / 1e6; }
+    bool readable() const { return !last_.empty(); }
+
+  private:
+    void read(std::map<QString, qint64>& into) const {
+        for (const QString& thread : tasks_.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat(tasks_.filePath(thread + QStringLiteral("/schedstat")));
+            if (stat.open(QIODevice::ReadOnly))
+                into[thread] = stat.readAll().split(' ').value(0).toLongLong();
+        }
+    }
+
+    QDir tasks_;
+    std::map<QString, qint64> last_;
+    qint64 totalNs_ = 0;
+};
 
 double ThreadCpuNs() {
     timespec t{};
@@ -157,12 +180,16 @@ StateResult Measure(const char* name, qint64 pid, const FrameReader& frame, QPoi
     const bool before = WaitFor([&] { return frame.topLeft() == expected; }, 5000);
     // Let the last ticks of getting there pass.
     QThread::msleep(1000);
-    const qint64 start = CpuNs(pid);
-    QThread::sleep(unsigned(seconds));
-    const qint64 end = CpuNs(pid);
+    CpuMeter cpu(pid);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < seconds * 1000) {
+        QThread::msleep(500);
+        cpu.sample();
+    }
     result.held = before && frame.topLeft() == expected;
-    if (start >= 0 && end >= start)
-        result.cpuMs = double(end - start) / 1e6;
+    if (cpu.readable())
+        result.cpuMs = cpu.ms();
     return result;
 }
 
@@ -240,10 +267,16 @@ int main(int argc, char** argv) {
     const bool exited = ExitConfirmed(*run, window);
 
     std::printf("auto-hide, the program's CPU time while nothing moves (%d s a state)\n", seconds);
+    std::printf("one pointer query, back to back in this process: %.1f us CPU, %.1f us wall\n",
+                queryCpuUs, queryWallUs);
+    // A docked window is looked at every kDockedPollMs; each look wakes the program and makes
+    // one query.
+    const double looks = seconds * 1000.0 / quillet::app::AutoHide::kDockedPollMs;
+    const double lookUs = results.back().cpuMs * 1000.0 / looks;
     std::printf(
-        "one pointer query: %.1f us CPU here, %.1f us wall; polled every 2 ms that is "
-        "%.2f %% of a core\n",
-        queryCpuUs, queryWallUs, queryCpuUs / 2000.0 * 100.0);
+        "one look of the docked program (waking, one query, the tick): about %.0f us "
+        "CPU; every 2 ms that would be %.1f %% of a core\n",
+        lookUs, lookUs / 2000.0 * 100.0);
     // The first step leaves the start, so a slide of N steps lasts N - 1 intervals.
     const auto printSlide = [](const char* what, const Slide& slide, int steps) {
         std::printf(
