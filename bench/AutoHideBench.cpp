@@ -125,7 +125,7 @@ void MoveWindow(const QString& window, QPoint to) {
 // How many steps the tick takes from `from` to where it stops, with the pointer at `pointer`.
 int StepsOf(QPoint from, QSize size, QPoint pointer) {
     using namespace quillet::app;
-    WindowFrame window{{from.x(), from.y()}, {size.width(), size.height()}};
+    WindowRect window{{from.x(), from.y()}, {size.width(), size.height()}};
     int steps = 0;
     for (;;) {
         const AutoHideTickResult tick = AutoHideTick(window, {pointer.x(), pointer.y()}, false,

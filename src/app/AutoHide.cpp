@@ -46,7 +46,7 @@ void AutoHide::scheduleAfter(int ms) {
 }
 
 void AutoHide::Timer1Timer() {
-    const WindowFrame before = window_.frame();
+    const WindowRect before = window_.frame();
     refusedMoves_ = asked_ && !(*asked_ == before.position) ? refusedMoves_ + 1 : 0;
     asked_.reset();
     const PixelSize screen = window_.screenSize();

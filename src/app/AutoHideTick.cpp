@@ -68,7 +68,7 @@ bool HideStep(TMoveActionEnum edge, bool leftButtonDown, Geometry& g) {
 
 }  // namespace
 
-AutoHideTickResult AutoHideTick(WindowFrame window, platform::ScreenPoint pointer,
+AutoHideTickResult AutoHideTick(WindowRect window, platform::ScreenPoint pointer,
                                 bool leftButtonDown, PixelSize screen, AutoHideEdges edges,
                                 TMoveActionEnum moveAction) {
     Geometry g{window.position.X,  window.position.Y, window.size.Width,
@@ -107,7 +107,7 @@ AutoHideTickResult AutoHideTick(WindowFrame window, platform::ScreenPoint pointe
     return result;
 }
 
-bool AutoHideCanMove(WindowFrame window, PixelSize screen, AutoHideEdges edges) {
+bool AutoHideCanMove(WindowRect window, PixelSize screen, AutoHideEdges edges) {
     // The reveal tests are each narrower than the hide test of the same edge, and a step is made
     // only on an edge whose test holds: when no hide test of an active edge holds, no step runs.
     const Wide L = window.position.X;

@@ -12,7 +12,7 @@ enum class TMoveActionEnum { ToTop = 0, ToLeft = 1, ToBottom = 2, ToRight = 3 };
 inline constexpr int AutoHideStep = 50;
 
 // The main window's outer rectangle as the user sees it on the screen.
-struct WindowFrame {
+struct WindowRect {
     WindowPosition position;
     PixelSize size;
 };
@@ -39,13 +39,13 @@ struct AutoHideTickResult {
 // running one hide step (a window within a step of hiding keeps 3 pixels on the screen), which
 // does nothing while the left button is held. Each test reads the position the steps before it
 // left, so a window in a corner moves along both edges in one tick.
-AutoHideTickResult AutoHideTick(WindowFrame window, platform::ScreenPoint pointer,
+AutoHideTickResult AutoHideTick(WindowRect window, platform::ScreenPoint pointer,
                                 bool leftButtonDown, PixelSize screen, AutoHideEdges edges,
                                 TMoveActionEnum moveAction);
 
 // Whether any tick could move `window` from where it is, whatever the pointer and the button
 // do: it is at or beyond an edge (one of the hide tests holds) whose auto-hide is on. When this
 // is false, ticks only ever change MoveAction, until the window, the screen or the edges change.
-bool AutoHideCanMove(WindowFrame window, PixelSize screen, AutoHideEdges edges);
+bool AutoHideCanMove(WindowRect window, PixelSize screen, AutoHideEdges edges);
 
 }  // namespace quillet::app

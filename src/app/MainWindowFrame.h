@@ -12,7 +12,7 @@ class MainWindowFrame {
   public:
     virtual ~MainWindowFrame() = default;
 
-    virtual WindowFrame frame() const = 0;
+    virtual WindowRect frame() const = 0;
     virtual PixelSize screenSize() const = 0;
 
     // Moves the window's outer top-left corner to `position`, whether it is shown or hidden.

@@ -23,7 +23,7 @@ void ConfirmOptions(const OptionBoxes& boxes, Settings& settings, MainWindowFram
     settings.RunAtWindowsStart = boxes.RunAtWindowsStart;
     settings.SetMinimized = boxes.SetMinimized;
 
-    const WindowFrame frame = window.frame();
+    const WindowRect frame = window.frame();
     const WindowPosition moved = OptionsOkPosition(frame.position, window.screenSize(), frame.size,
                                                    AutoHideEdgesOf(settings));
     if (!(moved == frame.position))

@@ -20,7 +20,7 @@ WidgetFrame::~WidgetFrame() {
     window_.removeEventFilter(this);
 }
 
-WindowFrame WidgetFrame::frame() const {
+WindowRect WidgetFrame::frame() const {
     const QRect outer = window_.frameGeometry();
     return {{outer.x(), outer.y()}, {outer.width(), outer.height()}};
 }

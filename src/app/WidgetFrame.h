@@ -17,7 +17,7 @@ class WidgetFrame final : public QObject, public MainWindowFrame {
     explicit WidgetFrame(QWidget& window);
     ~WidgetFrame() override;
 
-    WindowFrame frame() const override;
+    WindowRect frame() const override;
     PixelSize screenSize() const override;
     void moveTo(WindowPosition position) override;
     void setChangeHandler(std::function<void()> onChange) override;

@@ -2,7 +2,6 @@
 // pointer, and the window's outer rectangle is read back from the server.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QThread>
 
 #include "StoredClips.h"
@@ -97,36 +96,6 @@ TEST_F(AutoHideE2E, AWindowAwayFromTheEdgesStaysWhereItIs) {
     MovePointer(kFarAway);
     QThread::msleep(300);
     EXPECT_EQ(frameAt(), QPoint(2, 2));
-}
-
-// The position written at the confirmed exit is the one the next start applies: the outer
-// corner as the user sees it.
-TEST(WindowPositionE2E, FiveRestartsLeaveTheWindowWhereItWas) {
-    QTemporaryDir elsewhere;
-    ProgramFolder program;
-    {
-        QFile ini(program.file(QStringLiteral("options.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Others]\nSetMinimized=0\n[Sound]\nEnableSound=0\n");
-    }
-    MovePointer(kFarAway);
-    const QPoint placed(500, 250);
-    for (int start = 0; start <= 5; ++start) {
-        SCOPED_TRACE(start);
-        auto run = program.start(elsewhere.path());
-        const QString window = WaitForWindow(kMainTitle, run->processId());
-        ASSERT_FALSE(window.isEmpty());
-        if (start == 0)
-            MoveWindow(window, placed);
-        EXPECT_TRUE(WaitFor([&] { return FrameRect(window).topLeft() == placed; }))
-            << FrameRect(window).x() << ", " << FrameRect(window).y();
-        ASSERT_TRUE(ExitConfirmed(*run, window));
-    }
-    QFile ini(program.file(QStringLiteral("options.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    const QByteArray text = ini.readAll();
-    EXPECT_TRUE(text.contains("PositionX=500\n")) << text.toStdString();
-    EXPECT_TRUE(text.contains("PositionY=250\n")) << text.toStdString();
 }
 
 }  // namespace

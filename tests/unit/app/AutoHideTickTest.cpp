@@ -23,7 +23,7 @@ constexpr AutoHideEdges kAllEdges{};
 // after each tick that moved it, until a tick moves it no more.
 struct SlideCase {
     const char* name;
-    WindowFrame window;
+    WindowRect window;
     platform::ScreenPoint pointer;
     bool leftButtonDown = false;
     AutoHideEdges edges = kAllEdges;
@@ -55,7 +55,7 @@ class Slide : public testing::TestWithParam<SlideCase> {};
 
 TEST_P(Slide, MovesStepByStepThenStays) {
     const SlideCase& c = GetParam();
-    WindowFrame window = c.window;
+    WindowRect window = c.window;
     Edge moveAction = c.moveActionBefore;
     std::vector<WindowPosition> steps;
     AutoHideTickResult tick;
@@ -296,7 +296,7 @@ class CanMove : public testing::TestWithParam<CanMoveCase> {};
 // button does; one that it says yes to is moved by some tick.
 TEST_P(CanMove, AgreesWithTheTick) {
     const CanMoveCase& c = GetParam();
-    const WindowFrame window{c.position, kTall};
+    const WindowRect window{c.position, kTall};
     EXPECT_EQ(AutoHideCanMove(window, kScreen, c.edges), c.canMove);
     bool moved = false;
     for (int x = -300; x <= 2300; x += 7)

@@ -10,7 +10,7 @@ namespace quillet::app::test {
 // A window on a 1920 × 1080 screen that records every move asked of it.
 class FakeFrame final : public MainWindowFrame {
   public:
-    WindowFrame frame() const override { return {position, size}; }
+    WindowRect frame() const override { return {position, size}; }
     PixelSize screenSize() const override { return screen; }
     void moveTo(WindowPosition to) override {
         moves.push_back(to);
