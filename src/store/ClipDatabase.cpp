@@ -158,6 +158,10 @@ ClipContent ClipDatabase::ReadClipContent(qint64 id, qint32 dataFormat) {
     return content;
 }
 
+ClipContentReader ClipDatabase::OpenContentReader() {
+    return ClipContentReader(connection(), kReadClipContent);
+}
+
 qint64 ClipDatabase::InsertClip(const ClipRow& row, const QString& content) {
     Statement statement(connection(), kInsertClip);
     BindLeadingColumns(statement, row);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "store/ClipContent.h"
+#include "store/ClipContentReader.h"
 #include "store/ClipRow.h"
 
 struct sqlite3;
@@ -43,6 +44,10 @@ class ClipDatabase {
     // The content of the clip `id`: text when `dataFormat` is kTextClip, bytes when it is
     // kImageClip. No row with that ID gives empty content, not an error.
     ClipContent ReadClipContent(qint64 id, qint32 dataFormat);
+
+    // The same read for a run over many text clips: the statement is prepared once, here, and
+    // each ReadText reuses it. The reader must not outlive this connection.
+    ClipContentReader OpenContentReader();
 
     // The inserts. Each sends exactly its own columns, so the columns it leaves out take the
     // table's defaults, and returns the row ID the database assigned to the new row.

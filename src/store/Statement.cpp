@@ -87,6 +87,11 @@ bool Statement::step() {
     }
 }
 
+void Statement::reset() noexcept {
+    // sqlite3_reset repeats the code of the last step; that failure has been reported.
+    sqlite3_reset(statement_);
+}
+
 QString Statement::columnText(int column) const {
     return columnTextView(column).toString();
 }

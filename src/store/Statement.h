@@ -37,6 +37,11 @@ class Statement {
     // again, 8 tries in all; then, or on any other error, throws with the last result code.
     bool step();
 
+    // Makes the statement ready to run again from its start, keeping its bindings. A statement
+    // that returned a row keeps the file's read lock until it is reset or runs to its end; reset
+    // ends that read. Never fails: the result of a failed step was thrown by step() already.
+    void reset() noexcept;
+
     // Column reads of the current row. NULL reads as empty text, 0, or no bytes.
     QString columnText(int column) const;
     // The text of `column` as SQLite holds it, valid until the next step or the end of the
