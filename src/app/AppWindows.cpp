@@ -1,5 +1,6 @@
 #include "AppWindows.h"
 
+#include <QAction>
 #include <QCoreApplication>
 
 #include "TAbout.h"
@@ -10,6 +11,9 @@
 #include "platform/Platform.h"
 #include "screenshot/ScreenCapture.h"
 #include "screenshot/TFullScreenF.h"
+#include "search/TCannotfind.h"
+#include "search/TFind.h"
+#include "search/TSelectOneOption.h"
 
 namespace quillet::app {
 
@@ -28,14 +32,26 @@ AppWindows::AppWindows(platform::Platform& platform, const QString& appFolder)
                                          QCoreApplication::applicationFilePath())),
       transparency(std::make_unique<Ttransparencyf>(
           main.get(), *platform.windowStyler, main->settings(),
-          [this](quint8 alpha) { this->main->SetWindowOpacity(alpha); })) {
+          [this](quint8 alpha) { this->main->SetWindowOpacity(alpha); })),
+      find(std::make_unique<search::TFind>(main.get(), *platform.windowStyler, main->store(),
+                                           main->clips(), main->browser())),
+      selectOneOption(
+          std::make_unique<search::TSelectOneOption>(main.get(), *platform.windowStyler)),
+      cannotFind(std::make_unique<search::TCannotfind>(main.get(), *platform.windowStyler)) {
     main->attachDialogs(*exitProgram, *about, *fullScreen);
     main->attachSettingsDialogs(*options, *transparency);
+    find->attachNotices(*selectOneOption, *cannotFind);
+    // The tool bar's find button runs this menu item.
+    QObject::connect(main->menuItem(QStringLiteral("Find1")), &QAction::triggered, find.get(),
+                     &search::TFind::Open);
 }
 
 // The later windows go before the main window, in reverse order: the dialogs are its children,
 // and the region window stores through it.
 AppWindows::~AppWindows() {
+    cannotFind.reset();
+    selectOneOption.reset();
+    find.reset();
     transparency.reset();
     options.reset();
     fullScreen.reset();

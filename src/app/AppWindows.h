@@ -10,6 +10,11 @@ struct Platform;
 namespace quillet::screenshot {
 class TFullScreenF;
 }
+namespace quillet::search {
+class TCannotfind;
+class TFind;
+class TSelectOneOption;
+}  // namespace quillet::search
 
 namespace quillet::app {
 
@@ -32,6 +37,9 @@ struct AppWindows {
     std::unique_ptr<screenshot::TFullScreenF> fullScreen;
     std::unique_ptr<TOptions> options;
     std::unique_ptr<Ttransparencyf> transparency;
+    std::unique_ptr<search::TFind> find;
+    std::unique_ptr<search::TSelectOneOption> selectOneOption;
+    std::unique_ptr<search::TCannotfind> cannotFind;
 };
 
 }  // namespace quillet::app

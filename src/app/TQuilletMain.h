@@ -80,6 +80,7 @@ class TQuilletMain final : public QMainWindow, private capture::CaptureSink {
     const QString& LastClipText() const { return capture_->LastClipText(); }
     const capture::ClipboardWatcher& watcher() const { return *watcher_; }
     bool databaseOpen() const { return store_.isOpen(); }
+    store::ClipStore& store() { return store_; }
     browser::ClipBrowser& browser() const { return *browser_; }
     screenshot::ScreenCapture& screenCapture() const { return *screenCapture_; }
     QAction* menuItem(const QString& name) const;

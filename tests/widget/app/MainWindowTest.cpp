@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "app/AutoHide.h"
 #include "app/CaptionBar.h"
 #include "app/ScreenshotHotkeys.h"
+#include "app/TAbout.h"
 #include "app/TOptions.h"
 #include "app/TQuilletMain.h"
 #include "app/TrayIcon.h"
@@ -33,6 +35,9 @@
 #include "capture/ClipboardWatcher.h"
 #include "platform/fake/FakePlatform.h"
 #include "screenshot/TFullScreenF.h"
+#include "search/TCannotfind.h"
+#include "search/TFind.h"
+#include "search/TSelectOneOption.h"
 #include "store/ClipDatabase.h"
 #include "support/ModalWatcher.h"
 #include "support/TestDatabase.h"
@@ -150,6 +155,51 @@ TEST_F(MainWindowTest, ToolBarButtonsAreNamedByTheirTooltips) {
               (QStringList{QStringLiteral("빈 클립 생성"), QStringLiteral("선택한 클립 삭제"),
                            QStringLiteral("찾기 (검색)"), QStringLiteral("선택한 클립 내보내기"),
                            QStringLiteral("이미지 캡처")}));
+}
+
+// The find dialog is made once with the other windows, after the main window, and both its
+// entry points open that one dialog; its search selects through the main window's browser.
+TEST_F(MainWindowTest, FindOpensFromTheMenuAndTheToolBarAndSelectsTheClipFound) {
+    WriteIni("[Others]\nSetMinimized=0\n");
+    auto windows = Start();
+    TQuilletMain& main = *windows->main;
+    for (const char* text : {"alpha one", "beta", "alpha two"}) {
+        fakes.clipboardReader->setText(text);
+        fakes.clipboardChanges->deliver();
+    }
+    ASSERT_EQ(main.clips().count(), 3);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+
+    const QObjectList children = main.children();
+    const auto order = [&children](const QObject* window) { return children.indexOf(window); };
+    EXPECT_LT(order(windows->about.get()), order(windows->transparency.get()));
+    EXPECT_LT(order(windows->transparency.get()), order(windows->find.get()));
+    EXPECT_LT(order(windows->find.get()), order(windows->selectOneOption.get()));
+    EXPECT_LT(order(windows->selectOneOption.get()), order(windows->cannotFind.get()));
+    EXPECT_FALSE(windows->find->isVisible());
+
+    QAbstractButton* toolButton = nullptr;
+    for (QAbstractButton* button :
+         main.findChildren<QToolBar*>().front()->findChildren<QAbstractButton*>())
+        if (button->toolTip() == QStringLiteral("찾기 (검색)"))
+            toolButton = button;
+    ASSERT_NE(toolButton, nullptr);
+    QTest::mouseClick(toolButton, Qt::LeftButton);
+    EXPECT_TRUE(windows->find->isVisible());
+    windows->find->hide();
+    main.menuItem(QStringLiteral("Find1"))->trigger();
+    EXPECT_TRUE(windows->find->isVisible());
+    main.menuItem(QStringLiteral("Find1"))->trigger();
+    EXPECT_EQ(main.findChildren<search::TFind*>().size(), 1);
+
+    auto* titleText = windows->find->findChild<QLineEdit*>(QStringLiteral("TitleText"));
+    ASSERT_NE(titleText, nullptr);
+    QTest::keyClicks(titleText, QStringLiteral("alpha"));
+    QTest::keyClick(titleText, Qt::Key_Return);
+    EXPECT_EQ(main.clips().CurrentRow(), 3);
+    EXPECT_EQ(main.clips().SelectedClip()->Title, QStringLiteral("alpha one"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("alpha one"));
 }
 
 // How the exit dialog is answered, and whether that confirms.
