@@ -4,7 +4,6 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -35,21 +34,6 @@ int RowCount(const QString& database) {
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return count;
-}
-
-// What another program reads from the clipboard, once it equals `expected` or after a while.
-QString ClipboardSoon(const QString& expected) {
-    QString text;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 5000) {
-        text = RunTool(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
-                                                 QStringLiteral("clipboard")});
-        if (text == expected)
-            break;
-        QThread::msleep(50);
-    }
-    return text;
 }
 
 TEST(BrowserE2E, SelectedClipIsWhatAnotherProgramPastes) {

@@ -160,6 +160,20 @@ void ClickAt(const QString& window, QPoint at) {
                                         QStringLiteral("click"), QStringLiteral("1")});
 }
 
+QString ClipboardSoon(const QString& expected, int timeoutMs) {
+    QString text;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        text = RunTool(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                                 QStringLiteral("clipboard")});
+        if (text == expected)
+            break;
+        QThread::msleep(50);
+    }
+    return text;
+}
+
 void TypeKeys(const QString& window, const QString& keys) {
     RunTool(QStringLiteral("xdotool"),
             {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});

@@ -63,6 +63,10 @@ void MovePointer(QPoint at);
 // Clicks the left button at `at` in `window`'s own coordinates, as the mouse would.
 void ClickAt(const QString& window, QPoint at);
 
+// What another program reads from the clipboard, once it equals `expected` or as it is after
+// `timeoutMs`.
+QString ClipboardSoon(const QString& expected, int timeoutMs = 5000);
+
 // Gives `window` the focus and types `keys` (xdotool key names, separated by spaces) into it.
 // The keys go through the server as real key strokes: sent straight to the window instead, a
 // release that arrives after the window closed on the press would leave the key held down.
