@@ -1,6 +1,6 @@
 // The find dialog over a long history, measured against the bare cost of its reads.
 //
-//   find_bench [CLIPS] [ROUNDS]        (default 100000 clips, 5 rounds; headless)
+//   find_bench [CLIPS] [ROUNDS]        (default 100000 clips, 7 rounds; headless)
 //
 // Fills a database in a temporary folder with CLIPS text clips and runs the program's windows
 // on it in this process (offscreen, fake platform). Each round measures, on the same file:
@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     quillet::app::QuilletApplication application(argc, argv);
     const int clipCount = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
 
     QTemporaryDir folder;
     const QString database = folder.filePath(QStringLiteral("ClipsData.db"));
