@@ -15,8 +15,7 @@ FindNotice::FindNotice(QWidget* owner, platform::WindowStyler& styler, const QSt
 
 QRect FindNotice::centreArea() const {
     // Over the owner, wherever it is now.
-    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    return owner ? owner->frameGeometry() : ui::FixedDialog::centreArea();
+    return ownerArea();
 }
 
 }  // namespace quillet::search

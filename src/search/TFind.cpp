@@ -142,8 +142,7 @@ void TFind::bsSkinXFormButton1Click() {
 
 QRect TFind::centreArea() const {
     // Over the owner, wherever it is now.
-    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    return owner ? owner->frameGeometry() : ui::FixedDialog::centreArea();
+    return ownerArea();
 }
 
 }  // namespace quillet::search

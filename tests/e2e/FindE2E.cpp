@@ -17,7 +17,7 @@ class FindE2E : public RunningQuillet {
   protected:
     // Five text clips; the grid shows them newest first:
     //   1 "Meeting notes"  2 "REPORT draft"  3 "shopping"  4 "보고서 report"  5 "first clip"
-    void SetUp() override {
+    void Prepare() override {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(database().toUtf8().constData(), &db), SQLITE_OK);
         char* error = nullptr;
@@ -34,7 +34,6 @@ class FindE2E : public RunningQuillet {
         EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
         sqlite3_free(error);
         sqlite3_close(db);
-        RunningQuillet::SetUp();
     }
 
     // "편집" / "찾기" through the menu bar: a click opens "파일", the keys walk two menus to the
