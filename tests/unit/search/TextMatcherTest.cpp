@@ -56,7 +56,27 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"LongerThanTheSearchedText", u"abcd", u"abc", false, false},
         MatchCase{"LettersNextToTheFoldRange", u"@[`{", u"@[`{", false, true},
         MatchCase{"FoldDoesNotMeetNeighbours", u"`", u"@", false, false},
-        MatchCase{"SurrogatePairs", u"😀x", u"a😀X", false, true}),
+        MatchCase{"SurrogatePairs", u"😀x", u"a😀X", false, true},
+        MatchCase{"MatchAtTheVeryEnd", u"end", u"the END", false, true},
+        MatchCase{"PartialMatchesBeforeTheMatch", u"aab", u"aaaaAAB", false, true},
+        MatchCase{"PartialMatchAtTheEndOnly", u"aab", u"xxxxaa", false, false},
+        // Longer search texts take the general search: the same rules hold there.
+        MatchCase{"LongTextFoldsAscii",
+                  u"a search text well over sixty-four characters long, with ÉCOLE in it too",
+                  u"<<A SEARCH TEXT WELL OVER SIXTY-FOUR CHARACTERS LONG, WITH ÉCOLE IN IT TOO>>",
+                  false, true},
+        MatchCase{"LongTextKeepsAccentsApart",
+                  u"a search text well over sixty-four characters long, with école in it too",
+                  u"<<A SEARCH TEXT WELL OVER SIXTY-FOUR CHARACTERS LONG, WITH ÉCOLE IN IT TOO>>",
+                  false, false},
+        MatchCase{"LongTextMatchCase",
+                  u"a search text well over sixty-four characters long, with ÉCOLE in it too",
+                  u"<<A SEARCH TEXT WELL OVER SIXTY-FOUR CHARACTERS LONG, WITH ÉCOLE IN IT TOO>>",
+                  true, false},
+        MatchCase{"LongTextMatchCaseFindsItself",
+                  u"a search text well over sixty-four characters long, with ÉCOLE in it too",
+                  u"<<a search text well over sixty-four characters long, with ÉCOLE in it too>>",
+                  true, true}),
     [](const ::testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
 
 TEST(FoldAsciiCaseTest, ChangesOnlyAToZ) {
