@@ -10,7 +10,10 @@
 //     stepped and finalised per row;
 //   - floor 2: the same reads with one statement, reset and rebound per row;
 //   - title find with no match over the same list (memory only), press to notice.
-// The content find must take at most 1.2 × floor 2, the title find at most 20 ms (medians).
+// The content find must take at most 1.2 × floor 2, judged by the median over the rounds of each
+// round's ratio to the floor 2 measured just before it (on a shared machine the load drifts
+// between rounds, and a pair measured together drifts together); the title find at most 20 ms
+// (median).
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -230,26 +233,33 @@ int main(int argc, char** argv) {
     program.PressToNotice(true);
     BareReadsMs(database, ids, true);
 
-    std::vector<double> perRowPrepare, reused, contentFind, titleFind;
+    std::vector<double> perRowPrepare, reused, contentFind, ratios, titleFind;
     for (int round = 0; round < rounds; ++round) {
         perRowPrepare.push_back(BareReadsMs(database, ids, false));
         reused.push_back(BareReadsMs(database, ids, true));
-        if (const double ms = program.PressToNotice(true); ms >= 0)
+        if (const double ms = program.PressToNotice(true); ms >= 0) {
             contentFind.push_back(ms);
+            ratios.push_back(ms / reused.back());
+        }
         if (const double ms = program.PressToNotice(false); ms >= 0)
             titleFind.push_back(ms);
     }
 
-    const double floor2 = Percentile(reused, 0.5);
     std::printf("%d text clips, %zu rows searched, %d rounds\n", clipCount, ids.size(), rounds);
     std::printf("%-46s %12s %12s\n", "", "median", "best");
     PrintFloor("floor 1: prepare, step, finalize per row", perRowPrepare);
     PrintFloor("floor 2: one statement, reset and rebound", reused);
-    bool met = PrintGoal("content find, press to \"not found\"", contentFind,
-                         kContentGoalFactor * floor2, rounds);
-    std::printf("  = %.2f x floor 2, %.2f x floor 1 (goal at most %.1f x floor 2)\n",
-                Percentile(contentFind, 0.5) / floor2,
-                Percentile(contentFind, 0.5) / Percentile(perRowPrepare, 0.5), kContentGoalFactor);
+    PrintFloor("content find, press to \"not found\"", contentFind);
+    const bool enough = int(contentFind.size()) >= rounds;
+    const double ratio = Percentile(ratios, 0.5);
+    bool met = enough && ratio <= kContentGoalFactor;
+    std::printf("  each round against its floor 2: median %.2f x, goal at most %.1f x  %s\n", ratio,
+                kContentGoalFactor, met ? "met" : "MISSED");
+    std::printf("  medians: %.2f x floor 2, %.2f x floor 1\n",
+                Percentile(contentFind, 0.5) / Percentile(reused, 0.5),
+                Percentile(contentFind, 0.5) / Percentile(perRowPrepare, 0.5));
+    if (!enough)
+        std::printf("  only %zu of %d samples came: MISSED\n", contentFind.size(), rounds);
     met = PrintGoal("title find, press to \"not found\"", titleFind, kTitleGoalMs, rounds) && met;
     return met ? 0 : 1;
 }
