@@ -199,7 +199,8 @@ TEST_F(MainWindowTest, FindOpensFromTheMenuAndTheToolBarAndSelectsTheClipFound) 
     QTest::keyClick(titleText, Qt::Key_Return);
     EXPECT_EQ(main.clips().CurrentRow(), 3);
     EXPECT_EQ(main.clips().SelectedClip()->Title, QStringLiteral("alpha one"));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("alpha one"));
+    ASSERT_FALSE(fakes.clipboardWriter->writes.empty());
+    EXPECT_EQ(fakes.clipboardWriter->writes.back().text, "alpha one");
 }
 
 // How the exit dialog is answered, and whether that confirms.
