@@ -36,14 +36,12 @@ class FindE2E : public RunningQuillet {
         sqlite3_close(db);
     }
 
-    // "편집" / "찾기" through the menu bar: a click opens "파일", the keys walk two menus to the
-    // right and down past "클립 속성". Returns the find dialog's window.
+    // "편집" / "찾기" through the menu bar: a click opens "파일" (the first menu, under the
+    // window's own caption), the keys walk two menus to the right and down past "클립 속성".
+    // Returns the find dialog's window.
     QString OpenFromTheMenu() {
         for (int attempt = 0; attempt < 3; ++attempt) {
-            RunTool(QStringLiteral("xdotool"),
-                    {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                     QStringLiteral("15"), QStringLiteral("10"), QStringLiteral("click"),
-                     QStringLiteral("1")});
+            ClickAt(window, {15, 32});
             RunTool(QStringLiteral("xdotool"),
                     {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"),
                      QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Down"),
