@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "store/SharedTexts.h"
@@ -247,6 +249,45 @@ void ClipDatabase::DeleteAllClipRows() {
 
 void ClipDatabase::CheckClipTable() {
     Statement statement(connection(), kCheckClipTable);
+}
+
+void ClipDatabase::CopyTo(const QString& file) {
+    sqlite3* source = connection();
+    sqlite3* copy = nullptr;
+    // The file exists already: it is opened like every clip database, never created here.
+    int resultCode =
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
+    const auto fail = [&copy](int code) {
+        StoreError error = StoreError::FromConnection(copy, code);
+        sqlite3_close_v2(copy);
+        return error;
+    };
+    if (resultCode != SQLITE_OK)
+        throw fail(resultCode);
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
+    if (backup == nullptr)
+        throw fail(sqlite3_errcode(copy));
+    // All pages in one step, under one read lock of the source. Another program writing the
+    // file answers busy for a moment; that is outlasted as a statement's step outlasts it.
+    constexpr int kMaxStepAttempts = 8;
+    for (int attempt = 1;; ++attempt) {
+        resultCode = sqlite3_backup_step(backup, -1);
+        const int primary = resultCode & 0xff;
+        if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || attempt == kMaxStepAttempts)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // finish() reports the first error of the steps and leaves its message on the copy's
+    // connection; a step that ran out of retries is reported by its own code.
+    const int finishCode = sqlite3_backup_finish(backup);
+    if (resultCode != SQLITE_DONE)
+        throw fail(resultCode == SQLITE_OK ? SQLITE_INTERNAL : resultCode);
+    if (finishCode != SQLITE_OK)
+        throw fail(finishCode);
+    // Closing writes nothing more: the backup committed (and synced) the copy already.
+    resultCode = sqlite3_close(copy);
+    if (resultCode != SQLITE_OK)
+        throw fail(resultCode);
 }
 
 void ClipDatabase::RunOnce(const char16_t* sql) {

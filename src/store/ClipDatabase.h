@@ -78,6 +78,13 @@ class ClipDatabase {
     // Throws when the file holds no table ClipsData or is not a database; reads nothing.
     void CheckClipTable();
 
+    // Writes a complete, consistent copy of this database into the existing file `file`, which
+    // must be empty (a fresh file). The copy goes through SQLite's online backup, page by page
+    // under a read lock, so it never picks up half a transaction of another program or a hot
+    // journal's pages. Busy or locked is retried as for a statement. Throws StoreError with the
+    // message SQLite gave; `file` may then hold part of the copy.
+    void CopyTo(const QString& file);
+
   private:
     explicit ClipDatabase(sqlite3* connection) : connection_(connection) {}
 
