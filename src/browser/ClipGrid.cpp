@@ -1,12 +1,14 @@
 #include "ClipGrid.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include "ClipGridMenu.h"
 #include "ClipGridModel.h"
 #include "ClipIcons.h"
 #include "ClipList.h"
@@ -73,10 +75,12 @@ class ClipCellDelegate final : public QStyledItemDelegate {
 }  // namespace
 
 ClipGrid::ClipGrid(const ClipList& list, ClipGridModel& model, QWidget* parent)
-    : QTableView(parent), list_(list), model_(model) {
+    : QTableView(parent), list_(list), model_(model), menu_(new ClipGridMenu(this)) {
     setModel(&model_);
     setItemDelegate(new ClipCellDelegate(list_, this));
-    setAccessibleName(QStringLiteral("ClipGrid"));
+    setObjectName(QStringLiteral("ClipGrid"));
+    // The grid is what the status bar counts: "Clips: n / p".
+    setAccessibleName(QStringLiteral("Clips"));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -224,6 +228,17 @@ void ClipGrid::wheelEvent(QWheelEvent* event) {
     wheelRemainder_ -= notches * 120;
     if (notches != 0)
         scrollRows(-notches);
+    event->accept();
+}
+
+void ClipGrid::contextMenuEvent(QContextMenuEvent* event) {
+    // From the keyboard the menu opens at the current row, as from the mouse at the pointer.
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        const QRect row = visualRect(model_.index(int(list_.CurrentRow() - 1), 1));
+        at = viewport()->mapToGlobal(row.isValid() ? row.center() : QPoint(0, 0));
+    }
+    menu_->popup(at);
     event->accept();
 }
 

@@ -5,6 +5,7 @@
 namespace quillet::browser {
 
 class ClipList;
+class ClipGridMenu;
 class ClipGridModel;
 
 // The clip grid: one row per clip, newest first, whole-row selection of one row. It does not
@@ -15,6 +16,9 @@ class ClipGrid final : public QTableView {
     Q_OBJECT
   public:
     ClipGrid(const ClipList& list, ClipGridModel& model, QWidget* parent = nullptr);
+
+    // The context menu that a right click or the menu key opens; it does not move the selection.
+    ClipGridMenu& contextMenu() const { return *menu_; }
 
     // Marks `gridRow` as the selected row and scrolls it into view. Emits nothing.
     void showCurrentRow(qsizetype gridRow);
@@ -46,12 +50,14 @@ class ClipGrid final : public QTableView {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     void scrollRows(int rows);
 
     const ClipList& list_;
     ClipGridModel& model_;
+    ClipGridMenu* menu_;
     int wheelRemainder_ = 0;
 };
 

@@ -41,6 +41,15 @@ store::ClipRow* ClipList::SelectedClip() {
     return index ? &entries_[static_cast<std::size_t>(*index)] : nullptr;
 }
 
+store::ClipRow* ClipList::FindClip(qint64 id) {
+    // From the newest end: the clips that dialogs hold on to while captures go on are mostly
+    // recent ones.
+    for (auto clip = entries_.rbegin(); clip != entries_.rend(); ++clip)
+        if (clip->ID == id)
+            return &*clip;
+    return nullptr;
+}
+
 QString ClipList::ClipCountText() const {
     // n - R + 1 is also right for the empty list: row 1 is current there, which gives 0.
     const qsizetype position = count() - currentRow_ + 1;

@@ -59,6 +59,10 @@ class ClipList {
     const store::ClipRow* SelectedClip() const;
     store::ClipRow* SelectedClip();
 
+    // The clip whose ID is `id`, or nullptr when the list holds none. Valid until the list
+    // changes.
+    store::ClipRow* FindClip(qint64 id);
+
     // The text of the clip-count panel: "Clips: n / p", where p = n - R + 1 is the position of
     // the selected clip counted from the oldest one (1 .. n), and 0 for an empty list.
     QString ClipCountText() const;

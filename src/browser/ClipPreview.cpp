@@ -210,6 +210,16 @@ void ClipPreview::showText(const QString& text) {
     loading_ = false;
 }
 
+void ClipPreview::showNotice(const QString& text) {
+    imageBox_->hide();
+    modeChoice_->hide();
+    memo_->show();
+    setReadOnly(true);
+    loading_ = true;
+    memo_->setPlainText(text);
+    loading_ = false;
+}
+
 QImage ClipPreview::showImage(const QByteArray& bmp) {
     showImageMode();
     // Showing the box and hiding the memo only schedules a new layout; running it now gives the

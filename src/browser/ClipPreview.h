@@ -106,6 +106,10 @@ class ClipPreview : public QWidget {
     // image mode all the same and the previous picture stays.
     QImage showImage(const QByteArray& bmp);
 
+    // The state of an emptied list: the memo alone shows `text`, read-only; the image box and
+    // the mode choice are hidden, and the word-wrap box keeps its visibility. Emits nothing.
+    void showNotice(const QString& text);
+
     // The memo's whole text, with the platform's line breaks.
     QString memoText() const;
 
