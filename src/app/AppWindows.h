@@ -10,6 +10,10 @@ struct Platform;
 namespace quillet::screenshot {
 class TFullScreenF;
 }
+namespace quillet::browser {
+class TClipProperty;
+class THasLock;
+}  // namespace quillet::browser
 namespace quillet::search {
 class TCannotfind;
 class TFind;
@@ -19,6 +23,7 @@ class TSelectOneOption;
 namespace quillet::app {
 
 class TAbout;
+class TClearAllF;
 class TExitProgram;
 class TOptions;
 class TQuilletMain;
@@ -34,9 +39,12 @@ struct AppWindows {
     std::unique_ptr<TQuilletMain> main;
     std::unique_ptr<TExitProgram> exitProgram;
     std::unique_ptr<TAbout> about;
+    std::unique_ptr<TClearAllF> clearAll;
     std::unique_ptr<screenshot::TFullScreenF> fullScreen;
     std::unique_ptr<TOptions> options;
     std::unique_ptr<Ttransparencyf> transparency;
+    std::unique_ptr<browser::TClipProperty> clipProperty;
+    std::unique_ptr<browser::THasLock> hasLock;
     std::unique_ptr<search::TFind> find;
     std::unique_ptr<search::TSelectOneOption> selectOneOption;
     std::unique_ptr<search::TCannotfind> cannotFind;

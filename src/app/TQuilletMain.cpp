@@ -21,6 +21,7 @@
 
 #include "AutoHide.h"
 #include "CaptionBar.h"
+#include "DatabaseCommands.h"
 #include "HintTimingStyle.h"
 #include "MainMenu.h"
 #include "NotificationSound.h"
@@ -28,6 +29,7 @@
 #include "ScreenshotHotkeys.h"
 #include "ShellTargets.h"
 #include "TAbout.h"
+#include "TClearAllF.h"
 #include "TExitProgram.h"
 #include "TOptions.h"
 #include "TrayIcon.h"
@@ -36,13 +38,16 @@
 #include "WidgetFrame.h"
 #include "WindowPlacement.h"
 #include "browser/ClipBrowser.h"
+#include "browser/ClipCommands.h"
 #include "browser/ClipGrid.h"
+#include "browser/ClipGridMenu.h"
 #include "browser/ClipGridModel.h"
 #include "browser/ClipPreview.h"
 #include "capture/ClipboardWatcher.h"
 #include "platform/Platform.h"
 #include "screenshot/ScreenCapture.h"
 #include "screenshot/TFullScreenF.h"
+#include "ui/FileChooser.h"
 #include "ui/ProgramIcon.h"
 #include "ui/WindowFrame.h"
 
@@ -111,14 +116,13 @@ void TQuilletMain::buildLayout() {
     splitter->setStretchFactor(1, 1);
     setCentralWidget(splitter);
 
+    // The panels are announced by the text they show, which Qt follows as it changes.
     clipCountPanel_ = new QLabel;
     clipCountPanel_->setObjectName(QStringLiteral("ClipCountPanel"));
     // At least 89 pixels, and wider when the count needs it.
     clipCountPanel_->setMinimumWidth(89);
-    clipCountPanel_->setAccessibleName(QStringLiteral("ClipCountPanel"));
     statusMessagePanel_ = new QLabel;
     statusMessagePanel_->setObjectName(QStringLiteral("StatusMessagePanel"));
-    statusMessagePanel_->setAccessibleName(QStringLiteral("StatusMessagePanel"));
     statusBar()->setFixedHeight(21);
     statusBar()->setSizeGripEnabled(true);
     statusBar()->addWidget(clipCountPanel_);
@@ -134,12 +138,23 @@ void TQuilletMain::buildLayout() {
         *platform_.clipboardChanges, *capture_, sink, settings_.EnableText, settings_.EnableImage);
     screenCapture_ = std::make_unique<screenshot::ScreenCapture>(store_, *platform_.screenGrabber,
                                                                  clipboard_, sink, *capture_);
+    const auto chooseFile = [this](const ui::FileChooser& chooser) { return chooser.choose(this); };
+    const auto playSound = [this](const QString& fileName) { PlayNotificationSound(fileName); };
+    commands_ = new browser::ClipCommands(
+        store_, clipList_, *browser_, *preview_, clipboard_,
+        {[this](const QString& text) { capture_->setLastClipText(text); }, playSound,
+         [this](const QString& text) { ShowStatusMessage(text); },
+         [this](const QString& text) { clipCountPanel_->setText(text); }},
+        chooseFile, this);
+    databaseCommands_ =
+        std::make_unique<DatabaseCommands>(store_, *commands_, playSound, chooseFile);
     // The keys run the very commands of the menu items.
     hotkeys_ = std::make_unique<ScreenshotHotkeys>(
         *platform_.globalHotkeys, [this] { menuItem(QStringLiteral("FullScreen1"))->trigger(); },
         [this] { menuItem(QStringLiteral("Region1"))->trigger(); });
     trayIcon_ = new TrayIcon(*platform_.notificationArea, this);
     connectMenu();
+    connectClipCommands();
     connectTray();
 }
 
@@ -233,6 +248,45 @@ void TQuilletMain::connectMenu() {
             [this, image](bool checked) { watcher_->Image1Click(*image, !checked); });
 }
 
+void TQuilletMain::connectClipCommands() {
+    const auto runs = [this](const char* item, auto handler) {
+        connect(menuItem(QLatin1String(item)), &QAction::triggered, this, handler);
+    };
+    runs("SaveCurrent1", [this] { databaseCommands_->BackupDatabase(); });
+    runs("LoadFromSavedDatabase1", [this] { databaseCommands_->UseBackedUpDatabase(); });
+    runs("ClipProperties2", [this] { commands_->ClipProperties2Click(); });
+    runs("LockSelectedClips2", [this] { commands_->LockSelectedClips2Click(); });
+    runs("UnlockSelectedClips1", [this] { commands_->UnlockSelectedClips1Click(); });
+    runs("DeleteSelectedClips1", [this] { commands_->DeleteSelectedClips1Click(); });
+    runs("DeleteAllClips1", [this] {
+        if (clearAll_)
+            clearAll_->exec();
+    });
+    runs("CreateEmptyClip1", [this] { commands_->CreateEmptyClip1Click(); });
+    runs("ExportClip1", [this] { commands_->ExportClip1Click(); });
+    runs("SelectPreviousClip1", [this] { commands_->SelectPreviousClip1Click(); });
+    runs("SelectNextClip1", [this] { commands_->SelectNextClip1Click(); });
+
+    // The grid's menu items and keys run the very handlers of the main menu's items.
+    const browser::ClipGridMenu& gridMenu = grid_->contextMenu();
+    const auto same = [this, &gridMenu](const char* gridItem, const char* mainItem) {
+        connect(gridMenu.item(QLatin1String(gridItem)), &QAction::triggered,
+                menuItem(QLatin1String(mainItem)), &QAction::trigger);
+    };
+    same("ClipProperties1", "ClipProperties2");
+    same("LockSelectedClips1", "LockSelectedClips2");
+    same("LockSelectedClip1", "UnlockSelectedClips1");
+    same("MenuItem1", "DeleteSelectedClips1");
+    same("ClearAllClips1", "DeleteAllClips1");
+    same("ExportSelectedClip1", "ExportClip1");
+    same("MenuItem3", "SelectPreviousClip1");
+    same("MenuItem4", "SelectNextClip1");
+    connect(grid_, &browser::ClipGrid::deletePressed,
+            menuItem(QStringLiteral("DeleteSelectedClips1")), &QAction::trigger);
+    connect(grid_, &browser::ClipGrid::insertPressed, menuItem(QStringLiteral("CreateEmptyClip1")),
+            &QAction::trigger);
+}
+
 void TQuilletMain::connectTray() {
     const auto runs = [this](const char* trayItem, const char* menuItemName) {
         connect(trayIcon_->item(QLatin1String(trayItem)), &QAction::triggered,
@@ -265,6 +319,12 @@ void TQuilletMain::attachDialogs(TExitProgram& exitProgram, TAbout& about,
 void TQuilletMain::attachSettingsDialogs(TOptions& options, Ttransparencyf& transparency) {
     options_ = &options;
     transparency_ = &transparency;
+}
+
+void TQuilletMain::attachClipDialogs(TClearAllF& clearAll, browser::TClipProperty& properties,
+                                     browser::THasLock& hasLock) {
+    clearAll_ = &clearAll;
+    commands_->attachDialogs(properties, hasLock);
 }
 
 void TQuilletMain::FormCreate() {

@@ -26,21 +26,26 @@ class TFullScreenF;
 }  // namespace quillet::screenshot
 namespace quillet::browser {
 class ClipBrowser;
+class ClipCommands;
 class ClipGrid;
 class ClipGridModel;
 class ClipPreview;
+class TClipProperty;
+class THasLock;
 }  // namespace quillet::browser
 
 namespace quillet::app {
 
 class AutoHide;
 class CaptionBar;
+class DatabaseCommands;
 class MainMenu;
 class MainWindowFrame;
 class NotificationSound;
 class ScreenshotHotkeys;
 class TrayIcon;
 class TAbout;
+class TClearAllF;
 class TExitProgram;
 class TOptions;
 class Ttransparencyf;
@@ -61,6 +66,9 @@ class TQuilletMain final : public QMainWindow, private capture::CaptureSink {
     void attachDialogs(TExitProgram& exitProgram, TAbout& about,
                        screenshot::TFullScreenF& regionWindow);
     void attachSettingsDialogs(TOptions& options, Ttransparencyf& transparency);
+    // The dialogs of the clip commands and of clear-all.
+    void attachClipDialogs(TClearAllF& clearAll, browser::TClipProperty& properties,
+                           browser::THasLock& hasLock);
 
     // Sets the window's opacity, 0 (invisible, still present) to 255.
     void SetWindowOpacity(quint8 alpha);
@@ -77,11 +85,17 @@ class TQuilletMain final : public QMainWindow, private capture::CaptureSink {
     AutoHide& autoHide() const { return *autoHide_; }
     CaptionBar& caption() const { return *caption_; }
     const browser::ClipList& clips() const { return clipList_; }
+    // What the dialogs made after the window work on.
+    browser::ClipList& clipList() { return clipList_; }
     const QString& LastClipText() const { return capture_->LastClipText(); }
     const capture::ClipboardWatcher& watcher() const { return *watcher_; }
     bool databaseOpen() const { return store_.isOpen(); }
     store::ClipStore& store() { return store_; }
     browser::ClipBrowser& browser() const { return *browser_; }
+    browser::ClipCommands& commands() const { return *commands_; }
+    DatabaseCommands& databaseCommands() const { return *databaseCommands_; }
+    browser::ClipGrid& grid() const { return *grid_; }
+    browser::ClipPreview& preview() const { return *preview_; }
     screenshot::ScreenCapture& screenCapture() const { return *screenCapture_; }
     QAction* menuItem(const QString& name) const;
     TrayIcon& trayIcon() const { return *trayIcon_; }
@@ -111,6 +125,7 @@ class TQuilletMain final : public QMainWindow, private capture::CaptureSink {
     void buildCaption();
     void buildToolBar();
     void connectMenu();
+    void connectClipCommands();
     void connectTray();
 
     // What a capture asks of the window.
@@ -144,6 +159,8 @@ class TQuilletMain final : public QMainWindow, private capture::CaptureSink {
     browser::ClipGrid* grid_ = nullptr;
     browser::ClipPreview* preview_ = nullptr;
     browser::ClipBrowser* browser_ = nullptr;
+    browser::ClipCommands* commands_ = nullptr;
+    std::unique_ptr<DatabaseCommands> databaseCommands_;
     QLabel* clipCountPanel_ = nullptr;
     QLabel* statusMessagePanel_ = nullptr;
 
@@ -152,6 +169,7 @@ class TQuilletMain final : public QMainWindow, private capture::CaptureSink {
     screenshot::TFullScreenF* regionWindow_ = nullptr;
     TOptions* options_ = nullptr;
     Ttransparencyf* transparency_ = nullptr;
+    TClearAllF* clearAll_ = nullptr;
     bool FirstShow = true;
     // Made invisible by the start-transparent setting, until the tray icon brings it back.
     bool transparent_ = false;
