@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSizeGrip>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -89,6 +90,15 @@ void TQuilletMain::buildCaption() {
     caption_ = new CaptionBar(*this);
     column->addWidget(caption_);
     auto* bar = new QMenuBar;
+    bar->setAccessibleName(QStringLiteral("Menu bar"));
+    // The bar's own button for the menus that do not fit it makes its menu when first needed,
+    // without a name; it takes a named one made in advance.
+    if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"))) {
+        more->setAccessibleName(QStringLiteral("More menus"));
+        auto* moreMenu = new QMenu(bar);
+        moreMenu->setAccessibleName(QStringLiteral("More menus"));
+        more->setMenu(moreMenu);
+    }
     column->addWidget(bar);
     setMenuWidget(top);
     menu_ = std::make_unique<MainMenu>(*bar);
@@ -114,6 +124,7 @@ void TQuilletMain::buildLayout() {
     splitter->addWidget(preview_);
     splitter->setSizes({379, 240});
     splitter->setStretchFactor(1, 1);
+    splitter->handle(1)->setAccessibleName(QStringLiteral("Divider"));
     setCentralWidget(splitter);
 
     // The panels are announced by the text they show, which Qt follows as it changes.
@@ -127,6 +138,8 @@ void TQuilletMain::buildLayout() {
     statusBar()->setSizeGripEnabled(true);
     statusBar()->addWidget(clipCountPanel_);
     statusBar()->addWidget(statusMessagePanel_, 1);
+    if (auto* grip = statusBar()->findChild<QSizeGrip*>())
+        grip->setAccessibleName(QStringLiteral("Resize window"));
 
     browser_ = new browser::ClipBrowser(
         store_, clipList_, *model_, *grid_, *preview_, clipboard_, &app::WaitPumpingMessages,
@@ -192,12 +205,16 @@ void TQuilletMain::buildToolBar() {
     capture->setAccessibleName(capture->toolTip());
     capture->setPopupMode(QToolButton::InstantPopup);
     auto* captureMenu = new QMenu(capture);
+    captureMenu->setAccessibleName(capture->toolTip());
     connect(captureMenu->addAction(QStringLiteral("전체 화면    Ctrl+Alt+F")), &QAction::triggered,
             menuItem(QStringLiteral("FullScreen1")), &QAction::trigger);
     connect(captureMenu->addAction(QStringLiteral("범위           Ctrl+Alt+D")),
             &QAction::triggered, menuItem(QStringLiteral("Region1")), &QAction::trigger);
     capture->setMenu(captureMenu);
     bar->addWidget(capture);
+    // The button that shows the buttons that do not fit the bar.
+    if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More tools"));
 }
 
 MainWindowFrame& TQuilletMain::frame() const {

@@ -33,6 +33,19 @@ QString ClipGridModel::CellText(const ClipList& list, qsizetype entry, int colum
     }
 }
 
+QString ClipGridModel::TypeText(const store::ClipRow& clip) {
+    QString text;
+    if (clip.DataFormat == store::kTextClip)
+        text = QStringLiteral("Text");
+    else if (clip.DataFormat == store::kImageClip)
+        text = QStringLiteral("Image");
+    else
+        return text;
+    if (clip.Lock == 1)
+        text += QStringLiteral(", locked");
+    return text;
+}
+
 QVariant ClipGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
@@ -41,7 +54,10 @@ QVariant ClipGridModel::data(const QModelIndex& index, int role) const {
         case EntryRole:
             return entry ? qlonglong(*entry) : qlonglong(-1);
         case Qt::DisplayRole:
+            return entry ? CellText(list_, *entry, index.column()) : QString();
         case Qt::AccessibleTextRole:
+            if (entry && index.column() == TypeColumn)
+                return TypeText(list_.at(*entry));
             return entry ? CellText(list_, *entry, index.column()) : QString();
         default:
             return {};

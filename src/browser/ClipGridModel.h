@@ -2,6 +2,8 @@
 
 #include <QAbstractTableModel>
 
+#include "store/ClipRow.h"
+
 namespace quillet::browser {
 
 class ClipList;
@@ -28,6 +30,9 @@ class ClipGridModel final : public QAbstractTableModel {
 
     // The text a cell shows; empty for column 0 and for clips of an unknown kind.
     static QString CellText(const ClipList& list, qsizetype entry, int column);
+    // What the icons of column 0 say, for a screen reader: "Text" or "Image", and ", locked"
+    // beside the padlock; empty for clips of an unknown kind.
+    static QString TypeText(const store::ClipRow& clip);
 
   private:
     const ClipList& list_;

@@ -341,7 +341,7 @@ TEST_F(MainWindowTest, CopiedTextIsCapturedShownAndAnnounced) {
     EXPECT_EQ(main.LastClipText(), QStringLiteral("copied elsewhere"));
     const auto panel = [&main] {
         for (const QLabel* label : main.findChildren<QLabel*>())
-            if (label->accessibleName() == QStringLiteral("StatusMessagePanel"))
+            if (label->objectName() == QStringLiteral("StatusMessagePanel"))
                 return label->text();
         return QString();
     };
