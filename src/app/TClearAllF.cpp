@@ -1,6 +1,5 @@
 #include "TClearAllF.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -31,18 +30,12 @@ TClearAllF::TClearAllF(QWidget* parent, platform::WindowStyler& styler,
     });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    buttons->addStretch();
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 18, 20, 12);
     layout->addWidget(first);
     layout->addWidget(second);
     layout->addStretch(1);
-    layout->addLayout(buttons);
+    layout->addLayout(centredRow({ok_, cancel_}));
 }
 
 QRect TClearAllF::centreArea() const {

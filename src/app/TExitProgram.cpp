@@ -1,6 +1,5 @@
 #include "TExitProgram.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,17 +19,11 @@ TExitProgram::TExitProgram(QWidget* parent, platform::WindowStyler& styler)
     cancel_->setDefault(true);
     connect(cancel_, &QPushButton::clicked, this, [this] { finish(false); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel_);
-    buttons->addStretch();
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 12);
     layout->addLayout(
         iconAndLines({QStringLiteral("퀼리를 종료합니다."), QStringLiteral("확실합니까?")}), 1);
-    layout->addLayout(buttons);
+    layout->addLayout(centredRow({ok, cancel_}));
 }
 
 void TExitProgram::finish(bool confirmed) {

@@ -1,7 +1,6 @@
 #include "TClipProperty.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,17 +65,12 @@ TClipProperty::TClipProperty(QWidget* parent, platform::WindowStyler& styler,
         button->setAutoDefault(false);
         button->setDefault(false);
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    buttons->addStretch();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 10);
     layout->addLayout(rows);
     layout->addStretch(1);
-    layout->addLayout(buttons);
+    layout->addLayout(centredRow({ok_, cancel_}));
 
     // Only the user's edits: filling the field at opening is no change of the title.
     connect(fields_[0], &QLineEdit::textEdited, this, &TClipProperty::bsSkinEdit1Change);

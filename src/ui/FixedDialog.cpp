@@ -53,9 +53,14 @@ QHBoxLayout* FixedDialog::okButtonRow() {
     ok->setAccessibleName(ok->text());
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    return centredRow({ok});
+}
+
+QHBoxLayout* FixedDialog::centredRow(std::initializer_list<QWidget*> buttons) {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    row->addWidget(ok);
+    for (QWidget* button : buttons)
+        row->addWidget(button);
     row->addStretch();
     return row;
 }

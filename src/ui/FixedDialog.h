@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 
 class QHBoxLayout;
 class QPushButton;
@@ -37,6 +38,9 @@ class FixedDialog : public QDialog {
     QHBoxLayout* okCancelButtonRow(std::function<void()> onOk);
     // "취소" of okCancelButtonRow(); nullptr before.
     QPushButton* cancelButton() const { return cancel_; }
+
+    // `buttons` side by side in this order, centred.
+    static QHBoxLayout* centredRow(std::initializer_list<QWidget*> buttons);
 
     // The screen area the dialog is centred on when it shows: the primary screen.
     virtual QRect centreArea() const;
