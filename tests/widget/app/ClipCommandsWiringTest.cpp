@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "app/AppWindows.h"
+#include "app/DatabaseCommands.h"
 #include "app/TClearAllF.h"
 #include "app/TQuilletMain.h"
 #include "browser/ClipBrowser.h"
@@ -327,7 +328,9 @@ TEST_F(WiringTest, BackupOverTheOpenFileIsRefusedWithoutTheSound) {
     database.close();
     ModalWatcher watcher(
         [&](QWidget* dialog) { ChooseInDialog(dialog, file(QStringLiteral("ClipsData.db"))); });
-    EXPECT_THROW(MainItem(main, "SaveCurrent1"), store::StoreError);
+    // The handler itself: an error thrown through a menu item's trigger leaks Qt's guard of
+    // the action (the program's error handler sits above the event, not inside Qt).
+    EXPECT_THROW(main.databaseCommands().BackupDatabase(), store::StoreError);
     EXPECT_TRUE(fakes.soundPlayer->played.empty());
     ASSERT_TRUE(database.open(QIODevice::ReadOnly));
     EXPECT_EQ(database.readAll(), before);
@@ -378,7 +381,7 @@ TEST_F(WiringTest, SwitchToAFileThatIsNoDatabaseKeepsTheStoreWhereItWas) {
     junk.close();
     ModalWatcher watcher(
         [&](QWidget* dialog) { ChooseInDialog(dialog, file(QStringLiteral("junk.db"))); });
-    EXPECT_THROW(MainItem(main, "LoadFromSavedDatabase1"), store::StoreError);
+    EXPECT_THROW(main.databaseCommands().UseBackedUpDatabase(), store::StoreError);
     EXPECT_EQ(Titles(), kCba);
     Copy("after the failed switch");
     auto db = store::ClipDatabase::OpenClipDatabase(file(QStringLiteral("ClipsData.db")));
