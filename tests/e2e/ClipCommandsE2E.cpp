@@ -20,11 +20,11 @@ namespace {
 
 // Where things are in the main window's client area (the window is 269 pixels wide, at its
 // design size): the first menu title, the tool bar's buttons, the grid's rows.
-constexpr QPoint kFirstMenu{20, 10};
-constexpr int kToolBarY = 34;
+constexpr QPoint kFirstMenu{20, 31};
+constexpr int kToolBarY = 56;
 constexpr int kToolButtonX[] = {14, 39, 64, 89, 114};  // 빈 클립 생성, 삭제, 찾기, 내보내기, 캡처
 constexpr int kRowX = 120;
-constexpr int kFirstRowY = 109;
+constexpr int kFirstRowY = 131;
 constexpr int kRowHeight = 22;
 
 void Exec(const QString& database, const QString& sql) {

@@ -17,7 +17,9 @@
 #include "app/TAbout.h"
 #include "app/TClearAllF.h"
 #include "app/TExitProgram.h"
+#include "app/TOptions.h"
 #include "app/TQuilletMain.h"
+#include "app/Ttransparencyf.h"
 #include "browser/TClipProperty.h"
 #include "browser/THasLock.h"
 #include "capture/ClipboardWatcher.h"
@@ -157,6 +159,7 @@ TEST_F(AccessibilityTest, EveryWindowNamesEveryControl) {
     EXPECT_FALSE((*overflow)->actions().isEmpty()) << "the bar did not use the named menu";
     QList<QObject*> all = {windows->main.get(),         windows->exitProgram.get(),
                            windows->about.get(),        windows->clearAll.get(),
+                           windows->options.get(),      windows->transparency.get(),
                            windows->clipProperty.get(), windows->hasLock.get()};
     for (QMenu* menu : windows->main->findChildren<QMenu*>())
         all << menu;

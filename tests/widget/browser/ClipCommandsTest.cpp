@@ -30,7 +30,7 @@
 #include "capture/BmpEncoder.h"
 #include "capture/ClipboardWriter.h"
 #include "platform/ClipboardWriter.h"
-#include "platform/WindowStyler.h"
+#include "platform/fake/FakePlatform.h"
 #include "store/ClipStore.h"
 #include "store/StoreError.h"
 #include "support/ModalWatcher.h"
@@ -42,15 +42,6 @@ namespace {
 
 using test::ModalWatcher;
 using namespace Qt::StringLiterals;
-
-class NoStyler final : public platform::WindowStyler {
-  public:
-    void makeToolWindow(platform::NativeWindow) override {}
-    void setOpacity(platform::NativeWindow, std::uint8_t) override {}
-    std::optional<platform::FrameMargins> frameMargins(platform::NativeWindow) override {
-        return std::nullopt;
-    }
-};
 
 // The system clipboard as the program writes it: every operation in order, "text:<text>",
 // "image" or "clear".
@@ -153,7 +144,7 @@ class ClipCommandsTest : public ::testing::Test {
     ClipBrowser browser{
         store,   list,   model,      grid,
         preview, writer, [](int) {}, [this](const QString& text) { countText = text; }};
-    NoStyler styler;
+    platform::fake::FakeWindowStyler styler;
     THasLock hasLock{nullptr, styler};
     TClipProperty properties{nullptr, styler, store, list, [this] { browser.Repaint(); }};
     QStringList sounds;
