@@ -25,6 +25,9 @@
 #include "capture/ClipboardWatcher.h"
 #include "platform/fake/FakePlatform.h"
 #include "screenshot/TFullScreenF.h"
+#include "search/TCannotfind.h"
+#include "search/TFind.h"
+#include "search/TSelectOneOption.h"
 #include "support/TestDatabase.h"
 
 namespace quillet::app {
@@ -160,7 +163,9 @@ TEST_F(AccessibilityTest, EveryWindowNamesEveryControl) {
     QList<QObject*> all = {windows->main.get(),         windows->exitProgram.get(),
                            windows->about.get(),        windows->clearAll.get(),
                            windows->options.get(),      windows->transparency.get(),
-                           windows->clipProperty.get(), windows->hasLock.get()};
+                           windows->clipProperty.get(), windows->hasLock.get(),
+                           windows->find.get(),         windows->selectOneOption.get(),
+                           windows->cannotFind.get()};
     for (QMenu* menu : windows->main->findChildren<QMenu*>())
         all << menu;
     QStringList faults;
