@@ -3,16 +3,36 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QStyle>
+#include <QPainter>
+#include <QPen>
 #include <QToolButton>
 
 namespace quillet::app {
 
 namespace {
 
-QToolButton* CaptionButton(QWidget* parent, QStyle::StandardPixmap icon, const QString& name) {
+enum class Glyph { Minimise, Close };
+
+// The button's picture in the caption's text colour, so that it reads on the caption as the
+// title does: the style's own title-bar pictures are drawn for a light frame.
+QIcon GlyphIcon(Glyph glyph, const QColor& colour) {
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 1.6));
+    if (glyph == Glyph::Close) {
+        painter.drawLine(QPointF(2, 2), QPointF(10, 10));
+        painter.drawLine(QPointF(10, 2), QPointF(2, 10));
+    } else {
+        painter.drawLine(QPointF(2, 9.5), QPointF(10, 9.5));
+    }
+    return QIcon(pixmap);
+}
+
+QToolButton* CaptionButton(QWidget* parent, Glyph glyph, const QString& name) {
     auto* button = new QToolButton(parent);
-    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIcon(GlyphIcon(glyph, parent->palette().color(QPalette::WindowText)));
     button->setToolTip(name);
     button->setAccessibleName(name);
     button->setAutoRaise(true);
@@ -43,9 +63,9 @@ CaptionBar::CaptionBar(QWidget& window) : QWidget(&window), window_(window) {
         title_->setAccessibleName(title);
     });
 
-    minimise_ = CaptionButton(this, QStyle::SP_TitleBarMinButton, QStringLiteral("최소화"));
+    minimise_ = CaptionButton(this, Glyph::Minimise, QStringLiteral("최소화"));
     minimise_->setObjectName(QStringLiteral("CaptionMinimise"));
-    close_ = CaptionButton(this, QStyle::SP_TitleBarCloseButton, QStringLiteral("닫기"));
+    close_ = CaptionButton(this, Glyph::Close, QStringLiteral("닫기"));
     close_->setObjectName(QStringLiteral("CaptionClose"));
     connect(minimise_, &QToolButton::clicked, this, &CaptionBar::minimiseClicked);
     connect(close_, &QToolButton::clicked, this, &CaptionBar::closeClicked);
