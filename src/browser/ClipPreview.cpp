@@ -14,10 +14,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "browser/BmpImage.h"
 #include "browser/ImageScale.h"
+#include "browser/TextPieces.h"
 
 namespace quillet::browser {
 
@@ -30,6 +33,10 @@ QString PlatformLineBreak() {
 }
 
 QString NormalizeLineBreaks(const QString& text, const QString& lineBreak) {
+    // Most texts need no change; those are handed back without a copy, which for a text of
+    // many megabytes is most of the work.
+    if (lineBreak == u"\n" && !text.contains(u'\r'))
+        return text;
     QString result;
     result.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -190,8 +197,10 @@ ClipPreview::ClipPreview(QWidget* parent)
 
     applyWordWrap(false);
 
+    // The document reports each change twice: where it was, then that it is over.
+    connect(memo_->document(), &QTextDocument::contentsChange, this, &ClipPreview::takeEdit);
     connect(memo_, &QPlainTextEdit::textChanged, this, [this] {
-        if (!loading_) {
+        if (!loading_ && !isLoading()) {
             Q_EMIT textEditedByUser(memoText());
         }
     });
@@ -201,19 +210,86 @@ ClipPreview::ClipPreview(QWidget* parent)
     connect(imageView_, &ImageView::pulled, this, &ClipPreview::scrollImageBy);
 }
 
+ClipPreview::~ClipPreview() = default;
+
 void ClipPreview::showText(const QString& text) {
     showTextMode();
+    stopLoading();
+    text_ = NormalizeLineBreaks(text, QStringLiteral("\n"));
+    folded_ = false;
+    pieces_ = std::make_unique<TextPieces>(text_, kLoadPiece, kLongestShownLine);
     // A guard rather than the document's modified flag tells loads from edits: the flag drops
     // back to false when the user undoes to the loaded text, and that edit must be reported too.
     loading_ = true;
-    memo_->setPlainText(NormalizeLineBreaks(text, QStringLiteral("\n")));
+    memo_->setPlainText(pieces_->next());
     loading_ = false;
+    // setPlainText() gives the document an empty undo history; the pieces to come must not
+    // enter it either.
+    memo_->document()->setUndoRedoEnabled(false);
+    loadNextPiece();
+}
+
+void ClipPreview::loadNextPiece() {
+    if (!pieces_)
+        return;
+    if (!pieces_->atEnd()) {
+        QTextCursor end(memo_->document());
+        end.movePosition(QTextCursor::End);
+        loading_ = true;
+        end.insertText(pieces_->next());
+        loading_ = false;
+    }
+    folded_ = pieces_->folded();
+    if (!pieces_->atEnd()) {
+        applyReadOnly();
+        // One piece per turn of the event loop: the window answers in between.
+        QTimer::singleShot(0, this, [this, pieces = pieces_.get()] {
+            if (pieces_.get() == pieces)
+                loadNextPiece();
+        });
+        return;
+    }
+    pieces_.reset();
+    memo_->document()->setUndoRedoEnabled(true);
+    memo_->document()->setModified(false);
+    applyReadOnly();
+}
+
+void ClipPreview::stopLoading() {
+    if (!pieces_)
+        return;
+    pieces_.reset();
+    memo_->document()->setUndoRedoEnabled(true);
+    applyReadOnly();
+}
+
+void ClipPreview::takeEdit(int position, int charsRemoved, int charsAdded) {
+    if (loading_ || isLoading() || folded_)
+        return;
+    QTextDocument* document = memo_->document();
+    QTextCursor added(document);
+    added.setPosition(std::min(position, document->characterCount() - 1));
+    added.setPosition(std::min(position + charsAdded, document->characterCount() - 1),
+                      QTextCursor::KeepAnchor);
+    // Paragraph separators are the document's line breaks; everything else is kept as typed.
+    QString inserted = added.selectedText();
+    inserted.replace(QChar::ParagraphSeparator, u'\n');
+    text_.replace(std::min<qsizetype>(position, text_.size()), charsRemoved, inserted);
+    // Qt reports some changes (the whole document replaced, a change at its very end) with the
+    // final paragraph counted in; should a report ever not add up, the document is read whole.
+    if (text_.size() != document->characterCount() - 1) {
+        text_ = document->toRawText();
+        text_.replace(QChar::ParagraphSeparator, u'\n');
+    }
 }
 
 void ClipPreview::showNotice(const QString& text) {
     imageBox_->hide();
     modeChoice_->hide();
     memo_->show();
+    stopLoading();
+    text_ = text;
+    folded_ = false;
     setReadOnly(true);
     loading_ = true;
     memo_->setPlainText(text);
@@ -221,6 +297,7 @@ void ClipPreview::showNotice(const QString& text) {
 }
 
 QImage ClipPreview::showImage(const QByteArray& bmp) {
+    stopLoading();
     showImageMode();
     // Showing the box and hiding the memo only schedules a new layout; running it now gives the
     // box the final size that the scale is computed from.
@@ -243,24 +320,35 @@ QImage ClipPreview::showImage(const QByteArray& bmp) {
 }
 
 QString ClipPreview::memoText() const {
-    // The raw text keeps non-breaking spaces, which toPlainText() would turn into spaces and so
-    // change the clip behind the user's back; paragraph separators are the memo's line breaks.
-    QString text = memo_->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, PlatformLineBreak());
+    // Kept as typed: non-breaking spaces stay, where toPlainText() would turn them into spaces
+    // and so change the clip behind the user's back.
+    const QString lineBreak = PlatformLineBreak();
+    if (lineBreak == u"\n")
+        return text_;
+    QString text = text_;
+    text.replace(u'\n', lineBreak);
     return text;
 }
 
 void ClipPreview::setReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    applyReadOnly();
+}
+
+bool ClipPreview::isReadOnly() const {
+    return readOnly_;
+}
+
+void ClipPreview::applyReadOnly() {
+    const bool readOnly = readOnly_ || isLoading() || folded_;
+    if (memo_->isReadOnly() == readOnly)
+        return;
     memo_->setReadOnly(readOnly);
     if (readOnly) {
         // Read-only alone leaves only mouse selection; Ctrl+A and the arrow keys should still
         // select.
         memo_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     }
-}
-
-bool ClipPreview::isReadOnly() const {
-    return memo_->isReadOnly();
 }
 
 ClipPreview::ImageMode ClipPreview::imageMode() const {

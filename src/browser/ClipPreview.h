@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class QButtonGroup;
 class QCheckBox;
 class QMenu;
@@ -16,6 +18,8 @@ class QRadioButton;
 class QScrollArea;
 
 namespace quillet::browser {
+
+class TextPieces;
 
 // The line break of the platform's text files and clipboard: CR LF on Windows, LF elsewhere.
 QString PlatformLineBreak();
@@ -89,13 +93,28 @@ class ClipPreview : public QWidget {
   public:
     enum class ImageMode { Scroll = 0, Scale = 1 };
 
+    // How many characters of a text the memo takes in at once; a longer text is taken in piece
+    // by piece, with the window's events handled in between.
+    static constexpr qsizetype kLoadPiece = qsizetype(1) << 17;
+    // The longest line the memo shows as one line. A text with a longer line is shown with that
+    // line folded, and cannot be edited in the memo.
+    static constexpr qsizetype kLongestShownLine = 10000;
+
     explicit ClipPreview(QWidget* parent = nullptr);
+    ~ClipPreview() override;
 
     // Text mode: shows the memo and the word-wrap box, hides the image box and the mode choice,
     // and loads `text` with its line breaks normalised. The load emits no textEditedByUser() and
     // leaves the memo's modified flag cleared and its undo history empty. The read-only state is
-    // not changed.
+    // not changed. memoText() is the new text at once; the memo shows the first kLoadPiece
+    // characters at once and takes the rest in from the event loop, refusing edits until it
+    // holds the whole text (isLoading()). Another showText() or showImage() ends a load.
     void showText(const QString& text);
+
+    // Whether the memo is still taking in the text of the last showText().
+    bool isLoading() const { return pieces_ != nullptr; }
+    // Whether the memo shows the text with long lines folded; it then refuses edits.
+    bool isFolded() const { return folded_; }
 
     // Image mode: shows the image box and the mode choice, hides the memo and the word-wrap box,
     // lays the controls out so that the box has its final size, and then decodes the BMP file
@@ -110,11 +129,13 @@ class ClipPreview : public QWidget {
     // the mode choice are hidden, and the word-wrap box keeps its visibility. Emits nothing.
     void showNotice(const QString& text);
 
-    // The memo's whole text, with the platform's line breaks.
+    // The memo's whole text, with the platform's line breaks: the text shown last, with the
+    // user's edits. Also while the memo is still taking the text in.
     QString memoText() const;
 
     // While set, the memo refuses typing, cut, paste, delete and undo, and still lets the user
-    // select (mouse and keyboard) and copy.
+    // select (mouse and keyboard) and copy. The memo is read-only as well while it takes a text
+    // in or shows one folded, whatever this state is.
     void setReadOnly(bool readOnly);
     bool isReadOnly() const;
 
@@ -143,6 +164,13 @@ class ClipPreview : public QWidget {
     void showImageMode();
     void applyWordWrap(bool wrap);
     void scrollImageBy(int dx, int dy);
+    // Takes the next piece of the text being loaded into the memo.
+    void loadNextPiece();
+    void stopLoading();
+    // Gives the memo the read-only state that the flags ask for.
+    void applyReadOnly();
+    // Brings text_ up to date with a change of the memo's document.
+    void takeEdit(int position, int charsRemoved, int charsAdded);
 
     PreviewMemo* memo_;
     QScrollArea* imageBox_;
@@ -153,6 +181,12 @@ class ClipPreview : public QWidget {
     QButtonGroup* modeGroup_;
     QCheckBox* wordWrapBox_;
     bool loading_ = false;
+    // The memo's text with LF line breaks, kept up to date at every edit: reading the whole
+    // document back at every key would cost as much as a large text's write.
+    QString text_;
+    std::unique_ptr<TextPieces> pieces_;
+    bool folded_ = false;
+    bool readOnly_ = false;
 };
 
 }  // namespace quillet::browser

@@ -15,6 +15,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <functional>
+
 #include "browser/BmpImage.h"
 #include "browser/ClipPreview.h"
 
@@ -243,6 +245,187 @@ TEST_F(ClipPreviewTest, ReadOnlyRefusesChangesButAllowsSelectingAndCopying) {
     EXPECT_EQ(preview.memoText(), QStringLiteral("new clips"));
     EXPECT_EQ(edited.count(), 1);
 }
+
+// --- Large texts ---------------------------------------------------------------------------
+
+// The document's own text with LF breaks, read whole: what the memo shows.
+QString ShownText(PreviewMemo* memo) {
+    QString text = memo->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+// Lines of varying length, `chars` characters in all.
+QString ManyLines(qsizetype chars) {
+    QString text;
+    for (int line = 0; text.size() < chars; ++line)
+        text += QStringLiteral("line %1 %2\n").arg(line).arg(QString(line % 50, u'x'));
+    text.truncate(chars);
+    return text;
+}
+
+bool LoadedSoon(const ClipPreview& preview) {
+    return QTest::qWaitFor([&] { return !preview.isLoading(); }, 20000);
+}
+
+TEST_F(ClipPreviewTest, LargeTextIsTakenInPieceByPieceAndIsWholeFromTheStart) {
+    const QString text = ManyLines(3 * ClipPreview::kLoadPiece + 777);
+    QSignalSpy edited(&preview, &ClipPreview::textEditedByUser);
+    preview.showText(text);
+    EXPECT_TRUE(preview.isLoading());
+    EXPECT_LT(memo()->document()->characterCount(), text.size());
+    EXPECT_EQ(preview.memoText(), text);
+    // No edit of a half-loaded text: the memo refuses keys until it holds the whole text.
+    EXPECT_TRUE(memo()->isReadOnly());
+    memo()->setFocus();
+    QTest::keyClick(memo(), Qt::Key_X);
+    EXPECT_EQ(preview.memoText(), text);
+
+    ASSERT_TRUE(LoadedSoon(preview));
+    EXPECT_EQ(ShownText(memo()), text);
+    EXPECT_FALSE(memo()->isReadOnly());
+    EXPECT_FALSE(memo()->document()->isModified());
+    EXPECT_FALSE(memo()->document()->isUndoAvailable());
+    EXPECT_EQ(edited.count(), 0);
+    memo()->moveCursor(QTextCursor::End);
+    QTest::keyClick(memo(), Qt::Key_Y);
+    ASSERT_EQ(edited.count(), 1);
+    EXPECT_EQ(edited.at(0).at(0).toString(), text + u'y');
+    QTest::keyClick(memo(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(preview.memoText(), text);
+}
+
+TEST_F(ClipPreviewTest, AnotherClipEndsALoad) {
+    preview.showText(ManyLines(3 * ClipPreview::kLoadPiece));
+    preview.showText(QStringLiteral("short"));
+    EXPECT_FALSE(preview.isLoading());
+    QTest::qWait(50);
+    EXPECT_EQ(ShownText(memo()), QStringLiteral("short"));
+
+    preview.showText(ManyLines(3 * ClipPreview::kLoadPiece));
+    ASSERT_NO_THROW(preview.showImage(Bmp(Gradient(20, 10))));
+    EXPECT_FALSE(preview.isLoading());
+    preview.showText(QStringLiteral("after the image"));
+    QTest::qWait(50);
+    EXPECT_EQ(ShownText(memo()), QStringLiteral("after the image"));
+    EXPECT_FALSE(memo()->isReadOnly());
+}
+
+TEST_F(ClipPreviewTest, LongLinesAreShownFoldedAndTheTextIsNotEditable) {
+    const QString longLine(2 * ClipPreview::kLongestShownLine + 5, u'w');
+    const QString text = QStringLiteral("first\n") + longLine + QStringLiteral("\nlast");
+    preview.showText(text);
+    ASSERT_TRUE(LoadedSoon(preview));
+    EXPECT_TRUE(preview.isFolded());
+    for (const QString& line : ShownText(memo()).split(u'\n'))
+        EXPECT_LE(line.size(), ClipPreview::kLongestShownLine);
+    EXPECT_EQ(preview.memoText(), text);
+
+    // The folds are not the text's: an edit there could not be stored as the user sees it.
+    preview.setReadOnly(false);
+    EXPECT_FALSE(preview.isReadOnly());
+    EXPECT_TRUE(memo()->isReadOnly());
+    QSignalSpy edited(&preview, &ClipPreview::textEditedByUser);
+    QSignalSpy copy(&preview, &ClipPreview::copyMemoRequested);
+    memo()->setFocus();
+    QTest::keyClick(memo(), Qt::Key_X);
+    QTest::keyClick(memo(), Qt::Key_Delete);
+    QTest::keyClick(memo(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edited.count(), 0);
+    EXPECT_EQ(copy.count(), 1);
+    EXPECT_EQ(preview.memoText(), text);
+
+    preview.showText(QStringLiteral("short again"));
+    EXPECT_FALSE(preview.isFolded());
+    EXPECT_FALSE(memo()->isReadOnly());
+}
+
+// Every kind of edit leaves memoText() equal to what the memo shows.
+struct EditCase {
+    const char* name;
+    QString start;
+    std::function<void(PreviewMemo*)> edit;
+};
+
+void PrintTo(const EditCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MemoEditTest : public ClipPreviewTest, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(MemoEditTest, MemoTextFollowsTheShownText) {
+    preview.showText(GetParam().start);
+    ASSERT_TRUE(LoadedSoon(preview));
+    memo()->setFocus();
+    QSignalSpy edited(&preview, &ClipPreview::textEditedByUser);
+    GetParam().edit(memo());
+    EXPECT_EQ(preview.memoText(), ShownText(memo()));
+    ASSERT_GE(edited.count(), 1);
+    EXPECT_EQ(edited.last().at(0).toString(), ShownText(memo()));
+}
+
+void Keys(PreviewMemo* memo, QTextCursor::MoveOperation where, const QString& keys) {
+    memo->moveCursor(where);
+    QTest::keyClicks(memo, keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, MemoEditTest,
+    ::testing::Values(
+        EditCase{"TypeAtStart", QStringLiteral("abc\ndef"),
+                 [](PreviewMemo* m) { Keys(m, QTextCursor::Start, QStringLiteral("xy")); }},
+        EditCase{"TypeAtEnd", QStringLiteral("abc\ndef\n"),
+                 [](PreviewMemo* m) { Keys(m, QTextCursor::End, QStringLiteral("xy")); }},
+        EditCase{"IntoEmpty", QString(),
+                 [](PreviewMemo* m) { Keys(m, QTextCursor::End, QStringLiteral("new")); }},
+        EditCase{"EnterAndBackspace", QStringLiteral("abc\ndef"),
+                 [](PreviewMemo* m) {
+                     m->moveCursor(QTextCursor::Start);
+                     m->moveCursor(QTextCursor::Right);
+                     QTest::keyClick(m, Qt::Key_Return);
+                     m->moveCursor(QTextCursor::Down);
+                     m->moveCursor(QTextCursor::StartOfLine);
+                     QTest::keyClick(m, Qt::Key_Backspace);
+                 }},
+        EditCase{"DeleteAcrossLines", QStringLiteral("one\ntwo\nthree"),
+                 [](PreviewMemo* m) {
+                     QTextCursor c = m->textCursor();
+                     c.setPosition(2);
+                     c.setPosition(9, QTextCursor::KeepAnchor);
+                     m->setTextCursor(c);
+                     QTest::keyClick(m, Qt::Key_Delete);
+                 }},
+        EditCase{"SelectAllAndType", QStringLiteral("all\nof\nit"),
+                 [](PreviewMemo* m) {
+                     QTest::keyClick(m, Qt::Key_A, Qt::ControlModifier);
+                     QTest::keyClicks(m, QStringLiteral("z"));
+                 }},
+        EditCase{"SelectAllAndDelete", QStringLiteral("all\nof\nit"),
+                 [](PreviewMemo* m) {
+                     QTest::keyClick(m, Qt::Key_A, Qt::ControlModifier);
+                     QTest::keyClick(m, Qt::Key_Delete);
+                 }},
+        EditCase{"PasteLines", QStringLiteral("ab"),
+                 [](PreviewMemo* m) {
+                     m->moveCursor(QTextCursor::Start);
+                     m->moveCursor(QTextCursor::Right);
+                     m->insertPlainText(QStringLiteral("1\n2\r\n3\u00A04"));
+                 }},
+        EditCase{"UndoAndRedo", QStringLiteral("abc"),
+                 [](PreviewMemo* m) {
+                     Keys(m, QTextCursor::End, QStringLiteral("de"));
+                     QTest::keyClick(m, Qt::Key_Return);
+                     QTest::keyClick(m, Qt::Key_Z, Qt::ControlModifier);
+                     QTest::keyClick(m, Qt::Key_Z, Qt::ControlModifier);
+                     QTest::keyClick(m, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+                 }},
+        EditCase{"KoreanAndEmoji", QStringLiteral("클립\n😀"),
+                 [](PreviewMemo* m) {
+                     m->moveCursor(QTextCursor::End);
+                     QTest::keyClick(m, Qt::Key_Backspace);
+                     m->insertPlainText(QStringLiteral("보기 😀"));
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClipPreviewTest, ContextMenuHoldsOnlySelectAll) {
     preview.showText(QStringLiteral("line one\nline two"));
