@@ -96,12 +96,14 @@ ClipDatabase ClipDatabase::OpenClipDatabase(const QString& path) {
 }
 
 ClipDatabase::ClipDatabase(ClipDatabase&& other) noexcept
-    : connection_(std::exchange(other.connection_, nullptr)) {}
+    : connection_(std::exchange(other.connection_, nullptr)),
+      inserted_(std::exchange(other.inserted_, std::nullopt)) {}
 
 ClipDatabase& ClipDatabase::operator=(ClipDatabase&& other) noexcept {
     if (this != &other) {
         Close();
         connection_ = std::exchange(other.connection_, nullptr);
+        inserted_ = std::exchange(other.inserted_, std::nullopt);
     }
     return *this;
 }
@@ -114,9 +116,11 @@ void ClipDatabase::Close() {
     // close_v2 also releases a connection whose statement is still alive (Close called from
     // inside LoadAllClips' callback): the handle goes once that statement is finalised.
     sqlite3_close_v2(std::exchange(connection_, nullptr));
+    inserted_.reset();
 }
 
-sqlite3* ClipDatabase::connection() const {
+sqlite3* ClipDatabase::connection() {
+    inserted_.reset();
     if (connection_ == nullptr) {
         // A failed switch to another file leaves the connection closed; statements must fail
         // as store errors rather than reach SQLite with no connection.
@@ -146,7 +150,17 @@ void ClipDatabase::LoadAllClips(const std::function<void(ClipRow&&)>& append) {
     }
 }
 
+void ClipDatabase::rememberInserted(qint64 id, bool image, ClipContent content) {
+    inserted_ = Inserted{id, image, std::move(content)};
+}
+
 ClipContent ClipDatabase::ReadClipContent(qint64 id, qint32 dataFormat) {
+    // Read the way the statement below would read it: bytes for an image clip, else text.
+    if (inserted_ && inserted_->id == id && inserted_->image == (dataFormat == kImageClip)) {
+        ClipContent content = std::move(inserted_->content);
+        inserted_.reset();
+        return content;
+    }
     Statement statement(connection(), kReadClipContent);
     statement.bindInt64(1, id);
     ClipContent content;
@@ -167,11 +181,13 @@ ClipContentReader ClipDatabase::OpenContentReader() {
 qint64 ClipDatabase::InsertClip(const ClipRow& row, const QString& content) {
     Statement statement(connection(), kInsertClip);
     BindLeadingColumns(statement, row);
-    statement.bindText(6, content);
+    statement.bindTextWithoutCopy(6, content);
     statement.bindInt(7, row.Modified);
     statement.bindText(8, row.FormatList);
     statement.bindInt(9, row.Lock);
-    return RunInsert(connection_, statement);
+    const qint64 id = RunInsert(connection_, statement);
+    rememberInserted(id, false, {content, {}});
+    return id;
 }
 
 qint64 ClipDatabase::InsertClipboardImage(const ClipRow& row, const QByteArray& bmp) {
@@ -179,7 +195,9 @@ qint64 ClipDatabase::InsertClipboardImage(const ClipRow& row, const QByteArray& 
     BindLeadingColumns(statement, row);
     statement.bindBlob(6, bmp);
     statement.bindText(7, row.FormatList);
-    return RunInsert(connection_, statement);
+    const qint64 id = RunInsert(connection_, statement);
+    rememberInserted(id, true, {{}, bmp});
+    return id;
 }
 
 qint64 ClipDatabase::InsertFullScreenShot(const ClipRow& row, const QByteArray& bmp) {
@@ -197,12 +215,14 @@ qint64 ClipDatabase::InsertScreenShot(const char16_t* sql, const ClipRow& row,
     statement.bindBlob(6, bmp);
     statement.bindInt(7, row.Modified);
     statement.bindText(8, row.FormatList);
-    return RunInsert(connection_, statement);
+    const qint64 id = RunInsert(connection_, statement);
+    rememberInserted(id, true, {{}, bmp});
+    return id;
 }
 
 void ClipDatabase::UpdateClipContent(qint64 id, const QString& text) {
     Statement statement(connection(), kUpdateClipContent);
-    statement.bindText(1, text);
+    statement.bindTextWithoutCopy(1, text);
     // The text is bound first: one too long for an int is refused there (SQLITE_TOOBIG, the
     // limit is 1e9 bytes), so the narrowing below never cuts a length.
     statement.bindInt(2, static_cast<qint32>(text.size()));

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 
 #include "store/ClipContent.h"
 #include "store/ClipContentReader.h"
@@ -42,7 +43,10 @@ class ClipDatabase {
     void LoadAllClips(const std::function<void(ClipRow&&)>& append);
 
     // The content of the clip `id`: text when `dataFormat` is kTextClip, bytes when it is
-    // kImageClip. No row with that ID gives empty content, not an error.
+    // kImageClip. No row with that ID gives empty content, not an error. Right after an insert,
+    // with no other statement in between, the inserted clip's content is handed back as it was
+    // inserted instead of being read again: a new clip is shown at once, and reading back a
+    // content of many megabytes would hold the window up as long again as storing it did.
     ClipContent ReadClipContent(qint64 id, qint32 dataFormat);
 
     // The same read for a run over many text clips: the statement is prepared once, here, and
@@ -88,14 +92,23 @@ class ClipDatabase {
   private:
     explicit ClipDatabase(sqlite3* connection) : connection_(connection) {}
 
-    // The open connection; throws StoreError when closed.
-    sqlite3* connection() const;
+    // The open connection; throws StoreError when closed. Every statement asks for it, which
+    // forgets the content of the last insert.
+    sqlite3* connection();
+    // Remembers the content of the row just inserted, for a read that follows at once.
+    void rememberInserted(qint64 id, bool image, ClipContent content);
     void RunOnce(const char16_t* sql);
     // The two screenshot inserts and the two title updates differ only in their SQL text.
     qint64 InsertScreenShot(const char16_t* sql, const ClipRow& row, const QByteArray& bmp);
     void SetTitle(const char16_t* sql, qint64 id, const QString& title);
 
     sqlite3* connection_ = nullptr;
+    struct Inserted {
+        qint64 id;
+        bool image;  // stored as a blob
+        ClipContent content;
+    };
+    std::optional<Inserted> inserted_;
 };
 
 }  // namespace quillet::store

@@ -40,14 +40,22 @@ Statement::~Statement() {
 }
 
 void Statement::bindText(int index, const QString& text) {
+    bindUtf16(index, text, SQLITE_TRANSIENT);
+}
+
+void Statement::bindTextWithoutCopy(int index, const QString& text) {
+    bindUtf16(index, text, SQLITE_STATIC);
+}
+
+void Statement::bindUtf16(int index, const QString& text, void (*lifetime)(void*)) {
     // SQLite binds NULL for a null pointer, and the column must get an empty text instead, so an
     // empty text never relies on the QString having a buffer. The 64-bit call keeps the byte
     // count from overflowing an int; SQLite answers SQLITE_TOOBIG for texts above its limit.
     static constexpr char16_t kEmpty[] = u"";
-    const void* data = text.isEmpty() ? static_cast<const void*>(kEmpty) : text.utf16();
+    const void* data = text.isEmpty() ? static_cast<const void*>(kEmpty) : text.constData();
     const auto bytes = static_cast<sqlite3_uint64>(text.size()) * sizeof(char16_t);
-    check(sqlite3_bind_text64(statement_, index, static_cast<const char*>(data), bytes,
-                              SQLITE_TRANSIENT, SQLITE_UTF16));
+    check(sqlite3_bind_text64(statement_, index, static_cast<const char*>(data), bytes, lifetime,
+                              SQLITE_UTF16));
 }
 
 void Statement::bindInt(int index, qint32 value) {

@@ -26,6 +26,10 @@ class Statement {
     // Binds `text` as UTF-16 text (copied). A null or empty QString binds an empty text, never
     // NULL.
     void bindText(int index, const QString& text);
+    // Binds `text` as UTF-16 text WITHOUT copying: the caller keeps `text` alive and unchanged
+    // until the statement is finalised. For the content of a clip, which may be many megabytes.
+    void bindTextWithoutCopy(int index, const QString& text);
+    void bindTextWithoutCopy(int index, QString&& text) = delete;
     void bindInt(int index, qint32 value);
     void bindInt64(int index, qint64 value);
     // Binds `bytes` as a blob WITHOUT copying: the caller keeps `bytes` alive and unchanged
@@ -53,6 +57,7 @@ class Statement {
 
   private:
     void check(int resultCode) const;
+    void bindUtf16(int index, const QString& text, void (*lifetime)(void*));
 
     sqlite3* connection_;
     sqlite3_stmt* statement_ = nullptr;

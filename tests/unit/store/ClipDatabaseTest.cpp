@@ -312,6 +312,39 @@ TEST_F(StoreTest, ContentRoundTripsAsUtf16TextAndAsBytes) {
     EXPECT_TRUE(missingImage.text.isEmpty() && missingImage.bytes.isEmpty());
 }
 
+// A read that follows an insert at once hands back what was inserted; any statement in
+// between, or a read of another clip, sends the next read to the file again.
+TEST_F(StoreTest, ReadRightAfterAnInsertGivesTheInsertedContent) {
+    const QString path = Make(ShippedSchema());
+    ClipDatabase db = ClipDatabase::OpenClipDatabase(path);
+    RawConnection raw(path);
+    const QString text = QStringLiteral("inserted 😀");
+    const QByteArray bmp = SampleBmp(300);
+
+    const qint64 textId = db.InsertClip(SampleRow(kTextClip), text);
+    raw.exec(QStringLiteral("update ClipsData set Content = 'changed' where ID = ") +
+             QString::number(textId));
+    EXPECT_EQ(db.ReadClipContent(textId, kTextClip).text, text);
+    EXPECT_EQ(db.ReadClipContent(textId, kTextClip).text, QStringLiteral("changed"));
+
+    const qint64 imageId = db.InsertClipboardImage(SampleRow(kImageClip), bmp);
+    EXPECT_EQ(db.ReadClipContent(imageId, kImageClip).bytes, bmp);
+    const qint64 shotId = db.InsertFullScreenShot(SampleRow(kImageClip), bmp);
+    raw.exec(QStringLiteral("update ClipsData set Content = x'424D00' where ID = ") +
+             QString::number(shotId));
+    db.UpdateClipLock(textId, true);
+    EXPECT_EQ(db.ReadClipContent(shotId, kImageClip).bytes, QByteArray("BM\0", 3));
+
+    const qint64 otherId = db.InsertRegionShot(SampleRow(kImageClip), bmp);
+    raw.exec(QStringLiteral("update ClipsData set Content = x'424D01' where ID = ") +
+             QString::number(otherId));
+    EXPECT_EQ(db.ReadClipContent(textId, kTextClip).text, QStringLiteral("changed"));
+    EXPECT_EQ(db.ReadClipContent(otherId, kImageClip).bytes, QByteArray("BM\1", 3));
+    // Read as the other kind, the clip comes from the file, as the statement would give it.
+    const qint64 asBytesId = db.InsertClip(SampleRow(kTextClip), QStringLiteral("ab"));
+    EXPECT_EQ(db.ReadClipContent(asBytesId, kImageClip).bytes, QByteArray("a\0b\0", 4));
+}
+
 // --- Loading ------------------------------------------------------------------------------
 
 TEST_F(StoreTest, LoadAllClipsMapsColumnsInIdOrderAndReadsNullAsZeroOrEmpty) {
