@@ -22,7 +22,8 @@ xcb_atom_t Atom(xcb_connection_t* c, const std::string& name) {
 
 }  // namespace
 
-SelectionOwner::SelectionOwner(Targets targets, bool answer) : targets_(std::move(targets)) {
+SelectionOwner::SelectionOwner(Targets targets, bool answer, std::size_t increment)
+    : targets_(std::move(targets)), increment_(increment) {
     connection_ = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection_))
         return;
@@ -50,9 +51,20 @@ SelectionOwner::~SelectionOwner() {
 
 void SelectionOwner::serve() {
     const xcb_atom_t targetsAtom = Atom(connection_, "TARGETS");
+    const xcb_atom_t incrAtom = Atom(connection_, "INCR");
     std::vector<xcb_atom_t> offered{targetsAtom};
     for (const auto& target : targets_)
         offered.push_back(Atom(connection_, target.first));
+    // Transfers in increments under way: the requestor asks for the next one by deleting the
+    // property that holds the last.
+    struct Increments {
+        xcb_window_t requestor;
+        xcb_atom_t property;
+        xcb_atom_t type;
+        const std::string* bytes;
+        std::size_t sent;
+    };
+    std::vector<Increments> transfers;
     pollfd fd{xcb_get_file_descriptor(connection_), POLLIN, 0};
     while (!stop_) {
         xcb_generic_event_t* event = xcb_poll_for_event(connection_);
@@ -62,6 +74,25 @@ void SelectionOwner::serve() {
         }
         if ((event->response_type & 0x7f) == XCB_SELECTION_CLEAR)
             replaced_ = true;
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
+            const auto transfer =
+                std::find_if(transfers.begin(), transfers.end(), [&](const Increments& t) {
+                    return t.requestor == notify->window && t.property == notify->atom;
+                });
+            if (notify->state == XCB_PROPERTY_DELETE && transfer != transfers.end()) {
+                // An empty increment ends the transfer.
+                const std::size_t size =
+                    std::min(increment_, transfer->bytes->size() - transfer->sent);
+                xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, transfer->requestor,
+                                    transfer->property, transfer->type, 8, uint32_t(size),
+                                    transfer->bytes->data() + transfer->sent);
+                transfer->sent += size;
+                if (size == 0)
+                    transfers.erase(transfer);
+                xcb_flush(connection_);
+            }
+        }
         if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
             auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event);
             xcb_atom_t property = request->property ? request->property : request->target;
@@ -72,9 +103,19 @@ void SelectionOwner::serve() {
             } else if (auto found = std::find(offered.begin() + 1, offered.end(), request->target);
                        found != offered.end()) {
                 const std::string& bytes = targets_[size_t(found - offered.begin() - 1)].second;
-                xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request->requestor,
-                                    property, request->target, 8, uint32_t(bytes.size()),
-                                    bytes.data());
+                if (increment_ != 0 && bytes.size() > increment_) {
+                    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                    xcb_change_window_attributes(connection_, request->requestor, XCB_CW_EVENT_MASK,
+                                                 &events);
+                    const uint32_t total = uint32_t(bytes.size());
+                    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request->requestor,
+                                        property, incrAtom, 32, 1, &total);
+                    transfers.push_back({request->requestor, property, request->target, &bytes, 0});
+                } else {
+                    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request->requestor,
+                                        property, request->target, 8, uint32_t(bytes.size()),
+                                        bytes.data());
+                }
             } else {
                 property = XCB_ATOM_NONE;
             }

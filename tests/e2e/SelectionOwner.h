@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <string>
 #include <thread>
 #include <utility>
@@ -18,8 +19,9 @@ class SelectionOwner {
 
     // `targets` names the targets in the order they are offered, each with the bytes handed
     // over (with the target itself as the type). With `answer` false the owner takes the
-    // selection and then ignores every request.
-    explicit SelectionOwner(Targets targets, bool answer = true);
+    // selection and then ignores every request. A value longer than `increment` bytes (when
+    // not 0) is handed over in increments of that size (INCR), as toolkits send large content.
+    explicit SelectionOwner(Targets targets, bool answer = true, std::size_t increment = 0);
     ~SelectionOwner();
 
     bool owns() const { return owns_; }
@@ -30,6 +32,7 @@ class SelectionOwner {
     void serve();
 
     Targets targets_;
+    std::size_t increment_ = 0;
     xcb_connection_t* connection_ = nullptr;
     unsigned window_ = 0;
     bool owns_ = false;

@@ -13,12 +13,14 @@ const QString kMainTitle = QStringLiteral("Quillet V5.0.5");
 std::vector<StoredClip> ReadClips(const QString& database) {
     std::vector<StoredClip> clips;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+    // Read-write, never creating: a write that failed half-way (a full disk) leaves a journal
+    // that SQLite rolls back for the next reader, which a read-only reader could not.
+    if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
         SQLITE_OK) {
         sqlite3_close(db);
         return clips;
     }
-    sqlite3_busy_timeout(db, 1000);
+    sqlite3_busy_timeout(db, 10000);
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db,
                        "select ID, DataFormat, Title, Source, Size, TimeStamp, FormatList, "
@@ -52,10 +54,32 @@ std::vector<StoredClip> ReadClips(const QString& database) {
     return clips;
 }
 
+QString IntegrityCheck(const QString& database) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK) {
+        const QString error = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return error;
+    }
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_stmt* s = nullptr;
+    QString result;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(s) == SQLITE_ROW)
+            result += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    }
+    if (result.isEmpty())
+        result = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return result;
+}
+
 void RunningQuillet::SetUp() {
     WriteOptions("[Others]\nSetMinimized=0\n[Sound]\nEnableSound=0\n");
     Prepare();
-    run = program.start(elsewhere.path());
+    run = Start();
     window = WaitForWindow(kMainTitle, run->processId());
     ASSERT_FALSE(window.isEmpty());
 }

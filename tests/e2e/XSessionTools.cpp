@@ -1,5 +1,6 @@
 #include "XSessionTools.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -210,9 +211,13 @@ void AskToClose(const QString& window) {
 }
 
 bool ExitConfirmed(QProcess& process, const QString& mainWindow) {
-    AskToClose(mainWindow);
-    const QString dialog =
-        WaitForWindow(QStringLiteral("프로그램 종료?"), process.processId(), 10000);
+    // Asked again, as a user clicks again: after a message box, Qt 6.4 can leave a close
+    // request in its queue until some other event comes.
+    QString dialog;
+    for (int attempt = 0; attempt < 5 && dialog.isEmpty(); ++attempt) {
+        AskToClose(mainWindow);
+        dialog = WaitForWindow(QStringLiteral("프로그램 종료?"), process.processId(), 2000);
+    }
     if (dialog.isEmpty())
         return false;
     // The focus starts on "취소"; "확인" is the button before it.
@@ -220,7 +225,17 @@ bool ExitConfirmed(QProcess& process, const QString& mainWindow) {
     return process.waitForFinished(10000);
 }
 
-ProgramFolder::ProgramFolder() {
+namespace {
+
+// QTemporaryDir's own template, in `parent`.
+QString TemplateIn(const QString& parent) {
+    return (parent.isEmpty() ? QDir::tempPath() : parent) + QStringLiteral("/") +
+           QCoreApplication::applicationName() + QStringLiteral("-XXXXXX");
+}
+
+}  // namespace
+
+ProgramFolder::ProgramFolder(const QString& parent) : folder_(TemplateIn(parent)) {
     QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QDir dist(QStringLiteral(QUILLET_DIST));
     for (const QString& name : {QStringLiteral("quillet"), QStringLiteral("ClipsData.db")}) {
@@ -230,13 +245,18 @@ ProgramFolder::ProgramFolder() {
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-std::unique_ptr<QProcess> ProgramFolder::start(const QString& workingDir) const {
+std::unique_ptr<QProcess> ProgramFolder::start(const QString& workingDir,
+                                               const QProcessEnvironment& changes,
+                                               const std::function<void()>& childSetup) const {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(changes);
     process->setProcessEnvironment(env);
+    if (childSetup)
+        process->setChildProcessModifier(childSetup);
     process->setWorkingDirectory(workingDir);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->start(file(QStringLiteral("quillet")), {});

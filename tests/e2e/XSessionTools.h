@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -84,7 +85,8 @@ bool ExitConfirmed(QProcess& process, const QString& mainWindow);
 // its own ($XDG_CONFIG_HOME), where the autostart entry goes.
 class ProgramFolder {
   public:
-    ProgramFolder();
+    // The copy is made in `parent`, or in the system's temporary folder when empty.
+    explicit ProgramFolder(const QString& parent = {});
 
     QString path() const { return folder_.path(); }
     QString file(const QString& name) const { return folder_.filePath(name); }
@@ -95,8 +97,12 @@ class ProgramFolder {
     }
 
     // Starts the program with the current directory `workingDir` (a folder that holds no
-    // database of its own). The process ends when the returned object is destroyed.
-    std::unique_ptr<QProcess> start(const QString& workingDir) const;
+    // database of its own), with the variables of `changes` set in its environment and
+    // `childSetup` run in the new process before the program is started. The process ends when
+    // the returned object is destroyed.
+    std::unique_ptr<QProcess> start(const QString& workingDir,
+                                    const QProcessEnvironment& changes = {},
+                                    const std::function<void()>& childSetup = {}) const;
 
   private:
     QTemporaryDir folder_;
