@@ -215,30 +215,33 @@ ClipPreview::~ClipPreview() = default;
 void ClipPreview::showText(const QString& text) {
     showTextMode();
     stopLoading();
-    text_ = NormalizeLineBreaks(text, QStringLiteral("\n"));
+    text_ = text;
+    textHasLineFeeds_ = false;
     folded_ = false;
-    pieces_ = std::make_unique<TextPieces>(text_, kLoadPiece, kLongestShownLine);
+    pieces_ = std::make_unique<TextPieces>(text_, kLongestShownLine);
     // A guard rather than the document's modified flag tells loads from edits: the flag drops
     // back to false when the user undoes to the loaded text, and that edit must be reported too.
     loading_ = true;
-    memo_->setPlainText(pieces_->next());
+    memo_->setPlainText(pieces_->next(kFirstPiece));
     loading_ = false;
     // setPlainText() gives the document an empty undo history; the pieces to come must not
     // enter it either.
     memo_->document()->setUndoRedoEnabled(false);
-    loadNextPiece();
+    continueLoading();
 }
 
 void ClipPreview::loadNextPiece() {
     if (!pieces_)
         return;
-    if (!pieces_->atEnd()) {
-        QTextCursor end(memo_->document());
-        end.movePosition(QTextCursor::End);
-        loading_ = true;
-        end.insertText(pieces_->next());
-        loading_ = false;
-    }
+    QTextCursor end(memo_->document());
+    end.movePosition(QTextCursor::End);
+    loading_ = true;
+    end.insertText(pieces_->next(kLoadPiece));
+    loading_ = false;
+    continueLoading();
+}
+
+void ClipPreview::continueLoading() {
     folded_ = pieces_->folded();
     if (!pieces_->atEnd()) {
         applyReadOnly();
@@ -249,6 +252,9 @@ void ClipPreview::loadNextPiece() {
         });
         return;
     }
+    // Every piece has been looked at: without a CR the text's breaks are all LF already.
+    if (!pieces_->sawCarriageReturn())
+        textHasLineFeeds_ = true;
     pieces_.reset();
     memo_->document()->setUndoRedoEnabled(true);
     memo_->document()->setModified(false);
@@ -274,6 +280,7 @@ void ClipPreview::takeEdit(int position, int charsRemoved, int charsAdded) {
     // Paragraph separators are the document's line breaks; everything else is kept as typed.
     QString inserted = added.selectedText();
     inserted.replace(QChar::ParagraphSeparator, u'\n');
+    textWithLineFeeds();
     text_.replace(std::min<qsizetype>(position, text_.size()), charsRemoved, inserted);
     // Qt reports some changes (the whole document replaced, a change at its very end) with the
     // final paragraph counted in; should a report ever not add up, the document is read whole.
@@ -289,6 +296,7 @@ void ClipPreview::showNotice(const QString& text) {
     memo_->show();
     stopLoading();
     text_ = text;
+    textHasLineFeeds_ = false;
     folded_ = false;
     setReadOnly(true);
     loading_ = true;
@@ -319,13 +327,21 @@ QImage ClipPreview::showImage(const QByteArray& bmp) {
     return image;
 }
 
+const QString& ClipPreview::textWithLineFeeds() const {
+    if (!textHasLineFeeds_) {
+        text_ = NormalizeLineBreaks(text_, QStringLiteral("\n"));
+        textHasLineFeeds_ = true;
+    }
+    return text_;
+}
+
 QString ClipPreview::memoText() const {
     // Kept as typed: non-breaking spaces stay, where toPlainText() would turn them into spaces
     // and so change the clip behind the user's back.
     const QString lineBreak = PlatformLineBreak();
     if (lineBreak == u"\n")
-        return text_;
-    QString text = text_;
+        return textWithLineFeeds();
+    QString text = textWithLineFeeds();
     text.replace(u'\n', lineBreak);
     return text;
 }

@@ -93,8 +93,10 @@ class ClipPreview : public QWidget {
   public:
     enum class ImageMode { Scroll = 0, Scale = 1 };
 
-    // How many characters of a text the memo takes in at once; a longer text is taken in piece
-    // by piece, with the window's events handled in between.
+    // How many characters of a text the memo takes in at once: a first piece, enough to fill
+    // the memo, at once, and a longer text's further pieces one at a time with the window's
+    // events handled in between.
+    static constexpr qsizetype kFirstPiece = qsizetype(1) << 13;
     static constexpr qsizetype kLoadPiece = qsizetype(1) << 17;
     // The longest line the memo shows as one line. A text with a longer line is shown with that
     // line folded, and cannot be edited in the memo.
@@ -106,7 +108,7 @@ class ClipPreview : public QWidget {
     // Text mode: shows the memo and the word-wrap box, hides the image box and the mode choice,
     // and loads `text` with its line breaks normalised. The load emits no textEditedByUser() and
     // leaves the memo's modified flag cleared and its undo history empty. The read-only state is
-    // not changed. memoText() is the new text at once; the memo shows the first kLoadPiece
+    // not changed. memoText() is the new text at once; the memo shows the first kFirstPiece
     // characters at once and takes the rest in from the event loop, refusing edits until it
     // holds the whole text (isLoading()). Another showText() or showImage() ends a load.
     void showText(const QString& text);
@@ -166,11 +168,15 @@ class ClipPreview : public QWidget {
     void scrollImageBy(int dx, int dy);
     // Takes the next piece of the text being loaded into the memo.
     void loadNextPiece();
+    // Lets the next piece come in the next turn of the event loop, or ends the load.
+    void continueLoading();
     void stopLoading();
     // Gives the memo the read-only state that the flags ask for.
     void applyReadOnly();
     // Brings text_ up to date with a change of the memo's document.
     void takeEdit(int position, int charsRemoved, int charsAdded);
+    // text_ with LF line breaks.
+    const QString& textWithLineFeeds() const;
 
     PreviewMemo* memo_;
     QScrollArea* imageBox_;
@@ -181,9 +187,12 @@ class ClipPreview : public QWidget {
     QButtonGroup* modeGroup_;
     QCheckBox* wordWrapBox_;
     bool loading_ = false;
-    // The memo's text with LF line breaks, kept up to date at every edit: reading the whole
-    // document back at every key would cost as much as a large text's write.
-    QString text_;
+    // The memo's text, kept up to date at every edit: reading the whole document back at every
+    // key would cost as much as a large text's write. Its line breaks are LF once
+    // textHasLineFeeds_ is set; until then they are as the text came, and are made LF only when
+    // asked, so that showing a large text does not wait for a pass over all of it.
+    mutable QString text_;
+    mutable bool textHasLineFeeds_ = true;
     std::unique_ptr<TextPieces> pieces_;
     bool folded_ = false;
     bool readOnly_ = false;

@@ -4,23 +4,54 @@
 
 namespace quillet::browser {
 
-TextPieces::TextPieces(QString text, qsizetype pieceSize, qsizetype longestLine)
-    : text_(std::move(text)),
-      pieceSize_(std::max<qsizetype>(pieceSize, 1)),
-      longestLine_(std::max<qsizetype>(longestLine, 1)) {}
+TextPieces::TextPieces(QString text, qsizetype longestLine)
+    : text_(std::move(text)), longestLine_(std::max<qsizetype>(longestLine, 1)) {}
 
-QString TextPieces::next() {
+namespace {
+
+// `text` with CR LF and lone CRs as LF.
+QString WithLineFeeds(QStringView text) {
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r') {
+            result += text[i];
+            continue;
+        }
+        result += u'\n';
+        if (i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+    }
+    return result;
+}
+
+}  // namespace
+
+QString TextPieces::next(qsizetype pieceSize) {
+    if (afterCarriageReturn_ && !atEnd() && text_[from_] == u'\n')
+        ++from_;
+    afterCarriageReturn_ = false;
     if (atEnd())
         return {};
-    qsizetype end = std::min(from_ + pieceSize_, text_.size());
+    qsizetype end = std::min(from_ + std::max<qsizetype>(pieceSize, 1), text_.size());
     if (end < text_.size()) {
-        // Whole lines where one fits, so that no line is laid out twice.
-        const qsizetype lastBreak = text_.lastIndexOf(u'\n', end - 1);
-        if (lastBreak >= from_)
-            end = lastBreak + 1;
+        // Whole lines where one fits, so that no line is laid out twice. Looked for in this
+        // piece only: a long line would otherwise be searched back to its start every time.
+        const QStringView window = QStringView(text_).sliced(from_, end - from_);
+        const qsizetype lastBreak = std::max(window.lastIndexOf(u'\n'), window.lastIndexOf(u'\r'));
+        if (lastBreak >= 0)
+            end = from_ + lastBreak + 1;
     }
-    const QStringView piece = QStringView(text_).sliced(from_, end - from_);
+    const QStringView raw = QStringView(text_).sliced(from_, end - from_);
     from_ = end;
+    QString lineFeeds;
+    QStringView piece = raw;
+    if (raw.contains(u'\r')) {
+        sawCarriageReturn_ = true;
+        afterCarriageReturn_ = raw.endsWith(u'\r');
+        lineFeeds = WithLineFeeds(raw);
+        piece = lineFeeds;
+    }
 
     QString shown;
     shown.reserve(piece.size() + piece.size() / longestLine_ + 1);

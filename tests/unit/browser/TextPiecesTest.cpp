@@ -25,13 +25,13 @@ class TextPiecesTest : public ::testing::TestWithParam<PiecesCase> {};
 
 TEST_P(TextPiecesTest, CutsAtLineEndsAndFoldsLongLines) {
     const PiecesCase& c = GetParam();
-    TextPieces pieces(c.text, c.pieceSize, c.longestLine);
+    TextPieces pieces(c.text, c.longestLine);
     QStringList taken;
     while (!pieces.atEnd())
-        taken << pieces.next();
+        taken << pieces.next(c.pieceSize);
     EXPECT_EQ(taken, c.pieces);
     EXPECT_EQ(pieces.folded(), c.folded);
-    EXPECT_TRUE(pieces.next().isEmpty());
+    EXPECT_TRUE(pieces.next(c.pieceSize).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,22 +79,50 @@ INSTANTIATE_TEST_SUITE_P(
                    20,
                    4,
                    {QStringLiteral("\n\nabcd\ne\n")},
-                   true}),
+                   true},
+        PiecesCase{"EveryBreakAsLineFeed",
+                   QStringLiteral("a\r\nb\rc\n\r\r\nd"),
+                   20,
+                   10,
+                   {QStringLiteral("a\nb\nc\n\n\nd")},
+                   false},
+        // A CR LF cut between two pieces is one break.
+        PiecesCase{"CrLfAcrossPieces",
+                   QStringLiteral("ab\r\ncd\r"),
+                   3,
+                   10,
+                   {QStringLiteral("ab\n"), QStringLiteral("cd\n")},
+                   false},
+        PiecesCase{"CrAloneAtAPieceEnd",
+                   QStringLiteral("ab\rcd"),
+                   3,
+                   10,
+                   {QStringLiteral("ab\n"), QStringLiteral("cd")},
+                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Whatever the sizes, the pieces hold the text and nothing else but the folds' breaks, and
 // no line shown is longer than the longest.
 TEST(TextPiecesRandom, PiecesAreTheTextWithFoldsOnly) {
-    QString text;
-    for (int i = 0; i < 5000; ++i)
-        text += (i * 7919) % 13 == 0 ? u'\n' : QChar(char16_t(u'a' + i % 26));
+    QString raw;
+    for (int i = 0; i < 5000; ++i) {
+        if ((i * 7919) % 13 == 0)
+            raw += i % 3 == 0   ? QStringLiteral("\r\n")
+                   : i % 3 == 1 ? QStringLiteral("\r")
+                                : QStringLiteral("\n");
+        else
+            raw += QChar(char16_t(u'a' + i % 26));
+    }
+    QString text = raw;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     for (const qsizetype pieceSize : {1, 2, 7, 64, 100000}) {
         for (const qsizetype longest : {1, 3, 10, 50}) {
-            TextPieces pieces(text, pieceSize, longest);
+            TextPieces pieces(raw, longest);
             QString shown;
             while (!pieces.atEnd()) {
-                const QString piece = pieces.next();
+                const QString piece = pieces.next(pieceSize);
                 EXPECT_LE(piece.size() - piece.count(u'\n'), pieceSize);
+                EXPECT_FALSE(piece.contains(u'\r'));
                 shown += piece;
             }
             for (const QString& line : shown.split(u'\n'))
@@ -110,6 +138,7 @@ TEST(TextPiecesRandom, PiecesAreTheTextWithFoldsOnly) {
             }
             EXPECT_EQ(inText, text.size());
             EXPECT_EQ(shown.size() > text.size(), pieces.folded());
+            EXPECT_TRUE(pieces.sawCarriageReturn());
         }
     }
 }

@@ -295,6 +295,22 @@ TEST_F(ClipPreviewTest, LargeTextIsTakenInPieceByPieceAndIsWholeFromTheStart) {
     EXPECT_EQ(preview.memoText(), text);
 }
 
+TEST_F(ClipPreviewTest, LargeTextWithWindowsBreaksComesInWithLineFeeds) {
+    QString withLineFeeds = ManyLines(2 * ClipPreview::kLoadPiece + 3);
+    QString withCrLf = withLineFeeds;
+    withCrLf.replace(u'\n', QStringLiteral("\r\n"));
+    preview.showText(withCrLf);
+    EXPECT_EQ(preview.memoText(), withLineFeeds);
+    ASSERT_TRUE(LoadedSoon(preview));
+    EXPECT_EQ(ShownText(memo()), withLineFeeds);
+    QSignalSpy edited(&preview, &ClipPreview::textEditedByUser);
+    memo()->setFocus();
+    memo()->moveCursor(QTextCursor::End);
+    QTest::keyClick(memo(), Qt::Key_Y);
+    ASSERT_EQ(edited.count(), 1);
+    EXPECT_EQ(edited.at(0).at(0).toString(), withLineFeeds + u'y');
+}
+
 TEST_F(ClipPreviewTest, AnotherClipEndsALoad) {
     preview.showText(ManyLines(3 * ClipPreview::kLoadPiece));
     preview.showText(QStringLiteral("short"));
