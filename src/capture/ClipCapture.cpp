@@ -8,6 +8,7 @@
 #include "BmpEncoder.h"
 #include "ClipboardFormats.h"
 #include "ClipboardWriter.h"
+#include "ImageDecoder.h"
 #include "store/ClipStore.h"
 #include "store/DateTimeText.h"
 
@@ -16,21 +17,6 @@ namespace {
 
 // A text clip's title: its first characters, as many as the grid's title column takes.
 constexpr qsizetype kTitleLength = 40;
-
-QImage DecodeImage(const platform::ClipboardImage& picture) {
-    const QByteArray bytes =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(picture.bytes.data()),
-                                static_cast<qsizetype>(picture.bytes.size()));
-    // The type's subtype names Qt's reader ("png", "bmp", "jpeg"); one Qt does not know by that
-    // name (such as "x-ms-bmp") is recognised by its content instead.
-    const std::string& mime = picture.mimeType;
-    const auto slash = mime.find('/');
-    const std::string subtype = slash == std::string::npos ? mime : mime.substr(slash + 1);
-    QImage image = QImage::fromData(bytes, subtype.c_str());
-    if (image.isNull())
-        image = QImage::fromData(bytes);
-    return image;
-}
 
 }  // namespace
 
