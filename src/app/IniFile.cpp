@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace quillet::app {
 
@@ -145,7 +146,9 @@ std::optional<QString> IniFile::value(const QString& section, const QString& key
     if (at < 0)
         return std::nullopt;
     const QByteArrayView value = SplitLine(lines_[size_t(at)].text).value;
-    return QString::fromUtf8(value.data(), value.size());
+    // QString::fromUtf8() would drop a byte order mark that starts the value; it is part of it.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(value);
 }
 
 std::optional<qint32> IniFile::intValue(const QString& section, const QString& key) const {

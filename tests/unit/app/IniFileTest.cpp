@@ -139,6 +139,15 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"Utf8Value", "[A]\n", "A", "k", "\xED\x81\xB4", "[A]\nk=\xED\x81\xB4\n"}),
     RowName<WriteCase>);
 
+// Found by fuzzing: a value that starts with U+FEFF lost it when read back.
+TEST(IniFile, ValueStartingWithAByteOrderMarkReadsBackWhole) {
+    IniFile file = IniFile::parse("\xEF\xBB\xBF");
+    const QString value = QString(QChar(0xFEFF)) + QChar(0xFEFF) + u'x';
+    ASSERT_TRUE(file.setValue(QStringLiteral("A"), QStringLiteral("k"), value));
+    EXPECT_EQ(file.value(QStringLiteral("A"), QStringLiteral("k")), value);
+    EXPECT_EQ(IniFile::parse(file.text()).value(QStringLiteral("A"), QStringLiteral("k")), value);
+}
+
 struct RefusedCase {
     const char* name;
     const char* section;
