@@ -1,7 +1,9 @@
 # Two commands for a fresh Debian 12 machine:
 #   make run   installs what is missing, builds, and starts Quillet from build/dist/
 #   make test  installs what is missing, builds, and runs every test (X11 ones under Xvfb),
-#              then the same tests again built with AddressSanitizer and UBSan
+#              then the same tests again built with AddressSanitizer and UBSan, then replays
+#              the fuzz corpus and fuzzes each parser briefly
+#   make fuzz  fuzzes each parser for FUZZ_SECONDS (default 600) seconds
 # and, for the current user without root:
 #   make install    the program in $XDG_DATA_HOME/quillet (by default ~/.local/share/quillet),
 #                   its menu entry and icons, and the command ~/.local/bin/quillet
@@ -13,13 +15,17 @@ PACKAGES := cmake g++ make pkg-config \
 	libxcb1-dev libxcb-xfixes0-dev libxcb-res0-dev libxcb-keysyms1-dev \
 	libcanberra-dev sound-theme-freedesktop fonts-nanum \
 	xvfb xauth openbox xdotool xclip x11-utils trayer \
-	desktop-file-utils libglib2.0-bin
+	desktop-file-utils libglib2.0-bin \
+	clang-14 libclang-rt-14-dev
 
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 600
 
-.PHONY: all deps build run install uninstall test test-release test-asan clean
+.PHONY: all deps build run install uninstall test test-release test-asan test-fuzz fuzz fuzz-build \
+	clean
 
 all: build
 
@@ -70,7 +76,26 @@ test-asan: deps
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -LE e2e
 
-test: test-release test-asan
+# The parsers of what other programs and files hand the program, under libFuzzer (clang).
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLET_FUZZ=ON \
+		-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_targets
+
+# Every seed and every input that once crashed runs once, then each target is fuzzed briefly.
+test-fuzz: fuzz-build
+	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -L fuzz
+
+# Each target for FUZZ_SECONDS; new inputs gather in $(FUZZ_BUILD)/tests/fuzz/corpus, crashes
+# in $(FUZZ_BUILD)/tests/fuzz/artifacts.
+fuzz: fuzz-build
+	@status=0; for target in bmp_image_fuzz ini_file_fuzz x11_replies_fuzz image_decoder_fuzz; do \
+		tests/fuzz/run-fuzz.sh $(FUZZ_BUILD)/tests/fuzz/$$target tests/fuzz/corpus/$$target \
+			$(FUZZ_BUILD)/tests/fuzz/corpus/$$target $(FUZZ_BUILD)/tests/fuzz/artifacts \
+			$(FUZZ_SECONDS) || status=1; \
+	done; exit $$status
+
+test: test-release test-asan test-fuzz
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

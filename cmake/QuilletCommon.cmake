@@ -15,3 +15,16 @@ if(QUILLET_SANITIZE)
     target_compile_options(quillet_common INTERFACE ${_san})
     target_link_options(quillet_common INTERFACE ${_san})
 endif()
+
+# A tree for the libFuzzer targets (tests/fuzz): clang only. Everything is built with coverage
+# for the fuzzer and with AddressSanitizer and UBSan; the targets link the fuzzer's main.
+option(QUILLET_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+if(QUILLET_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "QUILLET_FUZZ needs clang (e.g. -DCMAKE_CXX_COMPILER=clang++-14)")
+    endif()
+    set(_fuzz -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+              -fno-sanitize-recover=undefined)
+    target_compile_options(quillet_common INTERFACE ${_fuzz})
+    target_link_options(quillet_common INTERFACE ${_fuzz})
+endif()
