@@ -66,15 +66,15 @@ uninstall: deps
 test-release: build
 	ctest --test-dir $(BUILD) --output-on-failure
 
-# Memory and undefined-behaviour faults fail the run. The end-to-end tests drive the release
-# program and are not repeated here.
+# Memory and undefined-behaviour faults fail the run. The end-to-end tests drive the program of
+# this build, so the X11 code runs under the sanitizers too.
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -LE e2e
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure
 
 # The parsers of what other programs and files hand the program, under libFuzzer (clang).
 fuzz-build: deps

@@ -33,8 +33,18 @@
 namespace quillet::e2e {
 namespace {
 
-// The longest time the window may leave events unanswered.
+// The longest time the window may leave events unanswered, and the time a copied text of 100 MB
+// may take until it is stored. A program built for the sanitizers runs several times slower:
+// there the times are shown, not checked, and the text is given longer.
 constexpr double kLongestPauseMs = 1500;
+#ifdef QUILLET_SANITIZED_PROGRAM
+constexpr bool kTimesChecked = false;
+constexpr int kSlower = 6;
+#else
+constexpr bool kTimesChecked = true;
+constexpr int kSlower = 1;
+#endif
+constexpr int kStoredWithinMs = 20000 * kSlower;
 
 // The rows stored before a fault are all there afterwards, unchanged, in a sound file.
 void ExpectWhole(const QString& database, const std::vector<StoredClip>& before) {
@@ -131,9 +141,9 @@ TEST_F(FaultsE2E, HundredMegabyteTextIsStoredWholeWhileTheWindowKeepsAnswering) 
     // Toolkits hand large contents over in increments; 256 KB is a common size.
     SelectionOwner owner(SelectionOwner::Targets{{"UTF8_STRING", text}}, true, 256 * 1024);
     ASSERT_TRUE(owner.owns());
-    std::vector<StoredClip> clips = ClipsSoon(2, 20000);
+    std::vector<StoredClip> clips = ClipsSoon(2, kStoredWithinMs);
     const qint64 storedMs = clock.elapsed();
-    ASSERT_EQ(clips.size(), 2u) << "not stored within 20 s";
+    ASSERT_EQ(clips.size(), 2u) << "not stored within " << kStoredWithinMs << " ms";
     EXPECT_EQ(clips[1].size, qsizetype(text.size()));
     EXPECT_TRUE(clips[1].content == bytes) << "stored " << clips[1].content.size() << " bytes";
     clips.clear();
@@ -152,7 +162,7 @@ TEST_F(FaultsE2E, HundredMegabyteTextIsStoredWholeWhileTheWindowKeepsAnswering) 
             TypeKeys(window, QStringLiteral("ctrl+End exclam"));
             return WaitFor([&] { return ClipsSoon(2, 0)[1].size > bytes.size(); }, 2000);
         },
-        60000);
+        60000 * kSlower);
     ASSERT_TRUE(loaded) << "the preview took no edit";
     QByteArray edited;
     WaitFor(
@@ -175,10 +185,10 @@ TEST_F(FaultsE2E, HundredMegabyteTextIsStoredWholeWhileTheWindowKeepsAnswering) 
     QByteArray pasted;
     WaitFor(
         [&] {
-            pasted = PastedBytes(60000);
+            pasted = PastedBytes(60000 * kSlower);
             return pasted.size() == bytes.size() + 1;
         },
-        30000);
+        30000 * kSlower);
     EXPECT_TRUE(pasted == bytes + '!') << "pasted " << pasted.size() << " bytes";
     pasted.clear();
     const double selectPause = probe.longestPauseMs();
@@ -189,8 +199,10 @@ TEST_F(FaultsE2E, HundredMegabyteTextIsStoredWholeWhileTheWindowKeepsAnswering) 
         "pasted %.0f ms (goal %.0f for both); longest pause with a key typed into it "
         "(its write of 200 MB of UTF-16) %.0f ms\n",
         storedMs, loadedMs, copyPause, selectPause, kLongestPauseMs, editPause);
-    EXPECT_LT(copyPause, kLongestPauseMs);
-    EXPECT_LT(selectPause, kLongestPauseMs);
+    if (kTimesChecked) {
+        EXPECT_LT(copyPause, kLongestPauseMs);
+        EXPECT_LT(selectPause, kLongestPauseMs);
+    }
     ExpectWhole(database(), before);
     EXPECT_EQ(run->state(), QProcess::Running);
 }
@@ -233,7 +245,8 @@ TEST_F(FaultsE2E, DatabaseMadeReadOnlyThenWritableAgain) {
     const QString box = ErrorBox(*run);
     EXPECT_FALSE(box.isEmpty()) << "no error message";
     Dismiss(box);
-    EXPECT_LT(probe.longestPauseMs(), kLongestPauseMs);
+    EXPECT_TRUE(!kTimesChecked || probe.longestPauseMs() < kLongestPauseMs)
+        << "longest pause " << probe.longestPauseMs() << " ms";
 
     MakeReadOnly(database(), false);
     ExpectWhole(database(), before);
@@ -270,7 +283,8 @@ TEST_F(FaultsE2E, DatabaseDeletedWhileRunning) {
     const QString box = ErrorBox(*run);
     EXPECT_FALSE(box.isEmpty()) << "no error message";
     Dismiss(box);
-    EXPECT_LT(probe->longestPauseMs(), kLongestPauseMs);
+    EXPECT_TRUE(!kTimesChecked || probe->longestPauseMs() < kLongestPauseMs)
+        << "longest pause " << probe->longestPauseMs() << " ms";
     probe.reset();
 
     EXPECT_EQ(run->state(), QProcess::Running);
@@ -384,7 +398,8 @@ TEST_F(DiskFullE2E, FullDiskDuringAnInsertStoresNothingAndTheNextCopyOnceThereIs
     const QString box = ErrorBox(*run);
     EXPECT_FALSE(box.isEmpty()) << "no error message";
     Dismiss(box);
-    EXPECT_LT(probe.longestPauseMs(), kLongestPauseMs);
+    EXPECT_TRUE(!kTimesChecked || probe.longestPauseMs() < kLongestPauseMs)
+        << "longest pause " << probe.longestPauseMs() << " ms";
     EXPECT_EQ(ReadClips(database()).size(), 1u);
     ExpectWhole(database(), before);
     EXPECT_FALSE(QFile::exists(database() + QStringLiteral("-journal")));

@@ -211,13 +211,9 @@ void AskToClose(const QString& window) {
 }
 
 bool ExitConfirmed(QProcess& process, const QString& mainWindow) {
-    // Asked again, as a user clicks again: after a message box, Qt 6.4 can leave a close
-    // request in its queue until some other event comes.
-    QString dialog;
-    for (int attempt = 0; attempt < 5 && dialog.isEmpty(); ++attempt) {
-        AskToClose(mainWindow);
-        dialog = WaitForWindow(QStringLiteral("프로그램 종료?"), process.processId(), 2000);
-    }
+    AskToClose(mainWindow);
+    const QString dialog =
+        WaitForWindow(QStringLiteral("프로그램 종료?"), process.processId(), 10000);
     if (dialog.isEmpty())
         return false;
     // The focus starts on "취소"; "확인" is the button before it.
@@ -254,6 +250,19 @@ std::unique_ptr<QProcess> ProgramFolder::start(const QString& workingDir,
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.insert(changes);
+    // Built with the sanitizers, the program writes its reports where the test looks for them
+    // afterwards: a fault in the program would otherwise pass unseen.
+    const QString reports = qEnvironmentVariable("QUILLET_SANITIZER_LOGS");
+    if (!reports.isEmpty()) {
+        QDir().mkpath(reports);
+        for (const char* tool : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+            const QString name = QString::fromLatin1(tool);
+            const QString options = env.value(name);
+            env.insert(name, (options.isEmpty() ? QString() : options + u':') +
+                                 QStringLiteral("log_path=") + reports +
+                                 QStringLiteral("/quillet"));
+        }
+    }
     process->setProcessEnvironment(env);
     if (childSetup)
         process->setChildProcessModifier(childSetup);

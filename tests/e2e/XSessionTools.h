@@ -99,7 +99,8 @@ class ProgramFolder {
     // Starts the program with the current directory `workingDir` (a folder that holds no
     // database of its own), with the variables of `changes` set in its environment and
     // `childSetup` run in the new process before the program is started. The process ends when
-    // the returned object is destroyed.
+    // the returned object is destroyed. When $QUILLET_SANITIZER_LOGS names a folder, a program
+    // built with the sanitizers writes its reports there.
     std::unique_ptr<QProcess> start(const QString& workingDir,
                                     const QProcessEnvironment& changes = {},
                                     const std::function<void()>& childSetup = {}) const;
