@@ -84,16 +84,13 @@ fuzz-build: deps
 
 # Every seed and every input that once crashed runs once, then each target is fuzzed briefly.
 test-fuzz: fuzz-build
-	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -L fuzz
+	env -u FUZZ_SECONDS ctest --test-dir $(FUZZ_BUILD) --output-on-failure -L fuzz
 
 # Each target for FUZZ_SECONDS; new inputs gather in $(FUZZ_BUILD)/tests/fuzz/corpus, crashes
 # in $(FUZZ_BUILD)/tests/fuzz/artifacts.
 fuzz: fuzz-build
-	@status=0; for target in bmp_image_fuzz ini_file_fuzz x11_replies_fuzz image_decoder_fuzz; do \
-		tests/fuzz/run-fuzz.sh $(FUZZ_BUILD)/tests/fuzz/$$target tests/fuzz/corpus/$$target \
-			$(FUZZ_BUILD)/tests/fuzz/corpus/$$target $(FUZZ_BUILD)/tests/fuzz/artifacts \
-			$(FUZZ_SECONDS) || status=1; \
-	done; exit $$status
+	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir $(FUZZ_BUILD) --output-on-failure -L fuzz \
+		-R _run --timeout $$(( $(FUZZ_SECONDS) + 300 ))
 
 test: test-release test-asan test-fuzz
 

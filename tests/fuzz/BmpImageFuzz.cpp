@@ -31,7 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (scaled.width() < 1 || scaled.height() < 1 || scaled.width() > image.width() ||
         scaled.height() > image.height())
         std::abort();
-    // What the program writes of it reads back as the same picture.
+    // What the program writes of it reads back as the same picture. Checked on pictures of up to
+    // a million pixels: larger ones take long and add no paths.
+    if (qint64(image.width()) * image.height() > (1 << 20))
+        return 0;
     const QByteArray again = quillet::capture::EncodeBmp(image);
     if (again.isEmpty())
         return 0;
