@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
 
     // Selecting the 10 MB clip after the small one, against reading it and handing it over.
     const qint64 bigId = editIds.back();
-    quillet::capture::ClipboardWriter writer;
+    quillet::capture::ClipboardWriter writer(*platform->clipboardWriter);
     std::vector<double> selectMs, readMs, handMs;
     for (std::size_t i = 0; i < keys + 2; ++i) {
         browser.SetCurrentRow(gridRow(smallId));
