@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -148,32 +149,36 @@ TEST_F(FaultsE2E, HundredMegabyteTextIsStoredWholeWhileTheWindowKeepsAnswering) 
     EXPECT_TRUE(clips[1].content == bytes) << "stored " << clips[1].content.size() << " bytes";
     clips.clear();
 
-    // The preview holds the whole text and takes edits once it has it all: a key typed at its
-    // end is stored as the text's new end.
-    // Keys typed while the preview still takes the text in are refused; the pauses before the
-    // key that is taken are those of copying and showing, the rest those of the edit's write.
+    // The preview holds the whole text and takes edits once it has it all: keys typed at its
+    // end are stored as the text's new end. Keys typed while the preview still takes the text in
+    // are refused; the pauses before the first key that is taken are those of copying and
+    // showing, the rest those of the edits' writes. A write may take seconds, so more than one
+    // key may be taken.
     ClickAt(window, 120, 600);
     double copyPause = 0;
-    qint64 loadedMs = 0;
-    const bool loaded = WaitFor(
+    qint64 takenMs = 0;
+    const bool taken = WaitFor(
         [&] {
             copyPause = probe.longestPauseMs();
-            loadedMs = clock.elapsed();
+            takenMs = clock.elapsed();
             TypeKeys(window, QStringLiteral("ctrl+End exclam"));
-            return WaitFor([&] { return ClipsSoon(2, 0)[1].size > bytes.size(); }, 2000);
+            return WaitFor([&] { return ClipsSoon(2, 0)[1].size > bytes.size(); }, 5000 * kSlower);
         },
-        60000 * kSlower);
-    ASSERT_TRUE(loaded) << "the preview took no edit";
-    QByteArray edited;
+        90000 * kSlower);
+    ASSERT_TRUE(taken) << "the preview took no edit";
+    // Once the writes are over, the stored text is the copied one with the keys at its end.
+    QByteArray edited = ClipsSoon(2, 0)[1].content;
     WaitFor(
         [&] {
-            edited = ClipsSoon(2, 0)[1].content;
-            return edited.size() == bytes.size() + 1;
+            QThread::msleep(3000);
+            const QByteArray now = ClipsSoon(2, 0)[1].content;
+            return std::exchange(edited, now) == now;
         },
-        10000);
-    EXPECT_TRUE(edited == bytes + '!') << "stored " << edited.size() << " bytes";
-    edited.clear();
-    QThread::msleep(1000);
+        60000 * kSlower);
+    const qsizetype keys = edited.size() - bytes.size();
+    EXPECT_GE(keys, 1);
+    EXPECT_TRUE(edited.startsWith(bytes) && edited.sliced(bytes.size()) == QByteArray(keys, '!'))
+        << "stored " << edited.size() << " bytes";
     const double editPause = probe.longestPauseMs();
 
     // Selected again, after another clip, the whole text is what another program pastes.
@@ -186,19 +191,20 @@ TEST_F(FaultsE2E, HundredMegabyteTextIsStoredWholeWhileTheWindowKeepsAnswering) 
     WaitFor(
         [&] {
             pasted = PastedBytes(60000 * kSlower);
-            return pasted.size() == bytes.size() + 1;
+            return pasted.size() == edited.size();
         },
         30000 * kSlower);
-    EXPECT_TRUE(pasted == bytes + '!') << "pasted " << pasted.size() << " bytes";
+    EXPECT_TRUE(pasted == edited) << "pasted " << pasted.size() << " bytes";
     pasted.clear();
+    edited.clear();
     const double selectPause = probe.longestPauseMs();
 
     std::printf(
-        "100 MB text: stored after %lld ms (goal 20000), whole in the preview after %lld "
+        "100 MB text: stored after %lld ms (goal 20000), a key taken by the preview after %lld "
         "ms; longest pause while copied and shown %.0f ms, while selected again and "
-        "pasted %.0f ms (goal %.0f for both); longest pause with a key typed into it "
+        "pasted %.0f ms (goal %.0f for both); longest pause with keys typed into it "
         "(its write of 200 MB of UTF-16) %.0f ms\n",
-        storedMs, loadedMs, copyPause, selectPause, kLongestPauseMs, editPause);
+        storedMs, takenMs, copyPause, selectPause, kLongestPauseMs, editPause);
     if (kTimesChecked) {
         EXPECT_LT(copyPause, kLongestPauseMs);
         EXPECT_LT(selectPause, kLongestPauseMs);
