@@ -1,6 +1,6 @@
 // What a clipboard owner hands over on X11 (target lists, texts in their encodings, the secret
-// hint) and the Latin-1 text the program hands over itself. Owners are other programs and send
-// what they like.
+// hint, transfers in increments) and the Latin-1 text the program hands over itself. Owners are
+// other programs and send what they like.
 #include <QString>
 
 #include <cstdint>
@@ -11,10 +11,10 @@
 
 namespace {
 
-const char* const kTargets[] = {"UTF8_STRING", "text/plain;charset=utf-8", "STRING", "TEXT",
-                                "text/plain",  "COMPOUND_TEXT"};
-const char* const kTypes[] = {"UTF8_STRING", "text/plain;charset=utf-8", "STRING",
-                              "COMPOUND_TEXT", "text/plain", "INCR", ""};
+const char* const kTargets[] = {
+    "UTF8_STRING", "text/plain;charset=utf-8", "STRING", "TEXT", "text/plain", "COMPOUND_TEXT"};
+const char* const kTypes[] = {
+    "UTF8_STRING", "text/plain;charset=utf-8", "STRING", "COMPOUND_TEXT", "text/plain", "INCR", ""};
 
 void Check(bool ok) {
     if (!ok)
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t what = data[0];
     const std::uint8_t choice = data[1];
     const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
-    switch (what % 4) {
+    switch (what % 5) {
         case 0: {
             // A target list of any format and length.
             const std::uint8_t format = choice % 3 == 0 ? 8 : choice % 3 == 1 ? 16 : 32;
@@ -73,6 +73,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 fits &= c.unicode() <= 0xFF;
             if (fits)
                 Check(Latin1ToUtf8(latin1) == bytes);
+            break;
+        }
+        case 4: {
+            // Increments cut where the input says, against a limit the input sets.
+            const std::size_t limit = std::size_t(choice) * 4;
+            std::string whole;
+            std::size_t at = 0;
+            bool refused = false;
+            while (at < bytes.size() && !refused) {
+                const std::size_t length =
+                    std::min<std::size_t>(std::uint8_t(bytes[at]) % 64, bytes.size() - at - 1);
+                const std::string increment = bytes.substr(at + 1, length);
+                const std::size_t before = whole.size();
+                refused = !AppendIncrement(whole, increment, limit);
+                Check(refused ? whole.size() == before : whole.size() == before + increment.size());
+                Check(whole.size() <= limit);
+                at += 1 + length;
+            }
             break;
         }
     }

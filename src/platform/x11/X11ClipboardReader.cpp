@@ -227,11 +227,10 @@ std::optional<X11ClipboardReader::Property> X11ClipboardReader::finish(Conversio
                 whole.type = chunk->type;
             return whole;
         }
-        if (chunk->bytes.size() > maxBytes_ - whole.bytes.size())
+        if (!x11replies::AppendIncrement(whole.bytes, chunk->bytes, maxBytes_))
             return std::nullopt;
         whole.type = chunk->type;
         whole.format = chunk->format;
-        whole.bytes += chunk->bytes;
     }
 }
 

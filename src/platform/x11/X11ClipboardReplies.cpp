@@ -82,4 +82,11 @@ bool IsSecretHint(const std::string& bytes) {
     return value == "secret";
 }
 
+bool AppendIncrement(std::string& whole, const std::string& increment, std::size_t maxBytes) {
+    if (whole.size() > maxBytes || increment.size() > maxBytes - whole.size())
+        return false;
+    whole += increment;
+    return true;
+}
+
 }  // namespace quillet::platform::x11replies

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,5 +36,9 @@ std::string DecodeText(const std::string& target, const std::string& typeName, s
 // True when the value of the x-kde-passwordManagerHint target says "secret" (trailing zero
 // bytes aside).
 bool IsSecretHint(const std::string& bytes);
+
+// Adds one increment of a transfer in increments (INCR) to what came before. False, leaving
+// `whole` as it was, when the whole would grow past `maxBytes`.
+bool AppendIncrement(std::string& whole, const std::string& increment, std::size_t maxBytes);
 
 }  // namespace quillet::platform::x11replies

@@ -78,5 +78,17 @@ TEST(IsSecretHint, OnlySecretCounts) {
     EXPECT_FALSE(IsSecretHint(""));
 }
 
+TEST(AppendIncrement, GrowsUpToTheLimitAndNoFurther) {
+    std::string whole;
+    EXPECT_TRUE(AppendIncrement(whole, "abc", 5));
+    EXPECT_TRUE(AppendIncrement(whole, "de", 5));
+    EXPECT_FALSE(AppendIncrement(whole, "f", 5));
+    EXPECT_EQ(whole, "abcde");
+    EXPECT_TRUE(AppendIncrement(whole, "", 5));
+    std::string over(7, 'x');
+    EXPECT_FALSE(AppendIncrement(over, "", 5));
+    EXPECT_EQ(over, std::string(7, 'x'));
+}
+
 }  // namespace
 }  // namespace quillet::platform::x11replies
