@@ -51,7 +51,10 @@ SelectionOwner::~SelectionOwner() {
 
 void SelectionOwner::serve() {
     const xcb_atom_t targetsAtom = Atom(connection_, "TARGETS");
-    const xcb_atom_t incrAtom = Atom(connection_, "INCR");
+    // Asked only by an owner that hands over in increments: each name asked is a round trip
+    // before the first request is answered, and a quick copy must not wait for it.
+    const xcb_atom_t incrAtom =
+        increment_ != 0 ? Atom(connection_, "INCR") : xcb_atom_t(XCB_ATOM_NONE);
     std::vector<xcb_atom_t> offered{targetsAtom};
     for (const auto& target : targets_)
         offered.push_back(Atom(connection_, target.first));
