@@ -267,7 +267,8 @@ void TQuilletMain::connectMenu() {
 
 void TQuilletMain::connectClipCommands() {
     const auto runs = [this](const char* item, auto handler) {
-        connect(menuItem(QLatin1String(item)), &QAction::triggered, this, handler);
+        connect(menuItem(QLatin1String(item)), &QAction::triggered, this,
+                ErrorsThroughEventLoop(handler));
     };
     runs("SaveCurrent1", [this] { databaseCommands_->BackupDatabase(); });
     runs("LoadFromSavedDatabase1", [this] { databaseCommands_->UseBackedUpDatabase(); });
