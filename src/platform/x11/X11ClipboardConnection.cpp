@@ -5,6 +5,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -46,6 +47,13 @@ X11ClipboardConnection::X11ClipboardConnection(const char* displayName) {
     notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_),
                                                   QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { drain(); });
+    // Waiting for a reply, or only flushing a request, can read events off the socket into
+    // xcb's own queue; the socket is then quiet and the notifier stays silent until the next
+    // event comes. A change would wait there for the one after it, by which time its owner has
+    // been replaced: the queue is emptied each time the thread is about to sleep.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, notifier_.get(),
+                         [this] { drain(); });
     broken_ = false;
     drain();
 }
