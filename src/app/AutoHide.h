@@ -28,15 +28,15 @@ struct Settings;
 // besides, which catches what crossings cannot tell (the row just below a window hidden at the
 // top, a strip covered by another window, a drag in another program); while the left button
 // holds a hide back, every kButtonHeldMs. So a program that sits docked costs next to nothing:
-// a look costs some 0.1 ms of the processor, mostly in waking up and in the round trip to the
-// display server.
+// a look costs some 0.1 to 0.3 ms of the processor (measured on different days on the same
+// machine), nearly all of it in waking up and in the round trip to the display server.
 class AutoHide final : public QObject {
     Q_OBJECT
   public:
     // The time between two steps of a slide.
     static constexpr int kTickMs = 2;
     // How often a docked window that stands still is looked at.
-    static constexpr int kDockedPollMs = 250;
+    static constexpr int kDockedPollMs = 500;
     // How often the button is looked at while it holds back a hide.
     static constexpr int kButtonHeldMs = 10;
     // After this many moves in a row that the window manager did not carry out, a slide goes
