@@ -184,7 +184,15 @@ void X11GlobalHotkeys::ungrab(const HotkeyMatcher::Hotkey& hotkey) {
         for (std::uint16_t mask : hotkey.masks)
             xcb_ungrab_key(connection_, keycode, root_, mask);
     }
-    xcb_flush(connection_);
+    // One round trip: once it is answered the server has carried the ungrabs out, so that a
+    // program that asks for the combination next (or a registration refused a moment ago that
+    // is tried again) finds it free. Without it, another client's request could still be served
+    // first.
+    XcbReply<xcb_get_input_focus_reply_t> sync{
+        xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)};
+    // Waiting for the answer may have read key presses into xcb's queue, where the socket
+    // notifier does not see them.
+    postDrain();
 }
 
 void X11GlobalHotkeys::regrabAll() {
