@@ -122,13 +122,16 @@ TEST_P(EntryPointTest, RunsItsCommand) {
     QTest::qWait(c.dialog ? 0 : 30);
 
     EXPECT_EQ(watcher.seen(), c.dialog != nullptr);
-    if (c.dialog)
+    if (c.dialog) {
         EXPECT_EQ(caption, QString::fromUtf16(c.dialog));
+    }
     EXPECT_EQ(Titles(), c.titlesAfter);
     EXPECT_EQ(main.clips().CurrentRow(), c.rowAfter);
-    for (qsizetype i = 0; i < main.clips().count(); ++i)
-        if (main.clips().at(i).Title == QStringLiteral("b"))
+    for (qsizetype i = 0; i < main.clips().count(); ++i) {
+        if (main.clips().at(i).Title == QStringLiteral("b")) {
             EXPECT_EQ(main.clips().at(i).Lock, c.lockOfB);
+        }
+    }
 }
 
 const QStringList kCba{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")};
