@@ -28,9 +28,11 @@ std::unique_ptr<QProcess> Copy(const QByteArray& bytes, const QString& type = {}
         args << QStringLiteral("-t") << type;
     xclip->start(QStringLiteral("xclip"), args);
     xclip->waitForStarted();
-    // No event loop runs here: the bytes must be flushed before the channel can close.
+    // No event loop runs here: the bytes must be flushed before the channel can close, a pipe's
+    // worth at a time.
     xclip->write(bytes);
-    xclip->waitForBytesWritten(5000);
+    while (xclip->bytesToWrite() > 0 && xclip->waitForBytesWritten(5000)) {
+    }
     xclip->closeWriteChannel();
     return xclip;
 }
@@ -102,6 +104,23 @@ TEST_F(CaptureE2E, CopiedPictureIsStoredAsBmp) {
     EXPECT_TRUE(clips[0].title.startsWith(QStringLiteral("Graphic ")));
     const QImage stored = QImage::fromData(clips[0].content, "BMP");
     EXPECT_EQ(stored.convertToFormat(QImage::Format_RGB32), picture);
+}
+
+// xclip hands a text of more than a megabyte over in increments, and takes the deletion of any
+// property of the reading window for "next, please". The targets are read while the text's
+// transfer has begun: it must lose no increment, whatever else is read beside it.
+TEST_F(CaptureE2E, LargeTextFromXclipIsStoredWhole) {
+    QByteArray text;
+    for (int line = 0; text.size() < 5'000'000; ++line)
+        text += QByteArray::number(line).rightJustified(8, '0') + QByteArray(81, 'y') + '\n';
+    for (int copy = 0; copy < 3; ++copy) {
+        text[0] = char('a' + copy);  // three distinct texts
+        auto owner = Copy(text);
+        const auto clips = ClipsSoon(std::size_t(copy) + 1, 10000);
+        ASSERT_EQ(clips.size(), std::size_t(copy) + 1);
+        EXPECT_EQ(clips.back().size, text.size()) << "copy " << copy;
+        EXPECT_TRUE(clips.back().content == text) << "copy " << copy;
+    }
 }
 
 TEST_F(CaptureE2E, SecretIsNotStored) {

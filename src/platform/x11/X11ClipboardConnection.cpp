@@ -21,17 +21,10 @@ X11ClipboardConnection::X11ClipboardConnection(const char* displayName) {
     if (!connection_ || !display.root)
         return;
 
-    // An input-only window that is never mapped: nothing shows, yet it can hold the properties
-    // that selection owners write and can receive their notifications.
-    window_ = xcb_generate_id(connection_);
-    const std::uint32_t eventMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    const xcb_void_cookie_t created = xcb_create_window_checked(
-        connection_, XCB_COPY_FROM_PARENT, window_, display.root, -1, -1, 1, 1, 0,
-        XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &eventMask);
-    if (XcbReply<xcb_generic_error_t> error{xcb_request_check(connection_, created)}) {
-        window_ = 0;
+    root_ = display.root;
+    window_ = createHiddenWindow();
+    if (!window_)
         return;
-    }
 
     // The extension refuses every request of a client that has not told it its version first.
     const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(connection_, &xcb_xfixes_id);
@@ -56,6 +49,21 @@ X11ClipboardConnection::X11ClipboardConnection(const char* displayName) {
                          [this] { drain(); });
     broken_ = false;
     drain();
+}
+
+std::uint32_t X11ClipboardConnection::createHiddenWindow() {
+    if (!connection_ || !root_ || xcb_connection_has_error(connection_))
+        return 0;
+    // An input-only window that is never mapped: nothing shows, yet it can hold the properties
+    // that selection owners write and can receive their notifications.
+    const std::uint32_t window = xcb_generate_id(connection_);
+    const std::uint32_t eventMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    const xcb_void_cookie_t created = xcb_create_window_checked(
+        connection_, XCB_COPY_FROM_PARENT, window, root_, -1, -1, 1, 1, 0,
+        XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &eventMask);
+    if (XcbReply<xcb_generic_error_t> error{xcb_request_check(connection_, created)})
+        return 0;
+    return window;
 }
 
 X11ClipboardConnection::~X11ClipboardConnection() {

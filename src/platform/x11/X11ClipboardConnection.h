@@ -43,6 +43,8 @@ class X11ClipboardConnection {
     // The hidden window: requestor of conversions (it receives property-change events) and
     // receiver of selection-owner notifications.
     std::uint32_t window() const { return window_; }
+    // Another hidden window like it, made on this connection; 0 when none can be made.
+    std::uint32_t createHiddenWindow();
     // The first event code of the XFixes extension; 0 when the server lacks it (then no
     // selection-owner notifications can be had).
     std::uint8_t xfixesFirstEvent() const { return xfixesFirstEvent_; }
@@ -80,6 +82,7 @@ class X11ClipboardConnection {
     void checkBroken();
 
     xcb_connection_t* connection_ = nullptr;
+    std::uint32_t root_ = 0;
     std::uint32_t window_ = 0;
     bool hasXfixes_ = false;
     std::uint8_t xfixesFirstEvent_ = 0;

@@ -18,10 +18,13 @@ namespace quillet::platform {
 
 namespace {
 
-// Nested reads (an event handler that reads while an outer read waits) each need a property of
-// their own; a pool that is walked round keeps an answer that comes too late from landing in a
-// later read of the same target.
-constexpr unsigned kPropertyPool = 16;
+// Reads that run at once (the targets and the text of a change are asked for together; an event
+// handler may read while an outer read waits) each need a requestor window of their own: some
+// owners (xclip among them) take the deletion of any property of the requestor for "send the
+// next increment", so reading the targets beside a text that comes in increments made such an
+// owner skip one. A pool that is walked round keeps an answer that comes too late from landing
+// in a later read of the same target.
+constexpr unsigned kSlotPool = 16;
 
 const std::array<const char*, 6> kTextTargets = {
     "UTF8_STRING", "text/plain;charset=utf-8", "STRING", "TEXT", "text/plain", "COMPOUND_TEXT"};
@@ -43,9 +46,11 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
 
 class X11ClipboardReader::Conversion {
   public:
-    Conversion(X11ClipboardReader& reader, std::uint32_t target, std::uint32_t property)
+    Conversion(X11ClipboardReader& reader, std::uint32_t target, std::uint32_t window,
+               std::uint32_t property)
         : reader_(reader) {
         transfer.target = target;
+        transfer.window = window;
         transfer.property = property;
         reader_.transfers_.push_back(&transfer);
     }
@@ -56,7 +61,7 @@ class X11ClipboardReader::Conversion {
         if (connection.valid()) {
             if (transfer.ownerAsked)
                 xcb_discard_reply(connection.connection(), transfer.ownerSequence);
-            xcb_delete_property(connection.connection(), connection.window(), transfer.property);
+            xcb_delete_property(connection.connection(), transfer.window, transfer.property);
             xcb_flush(connection.connection());
         }
     }
@@ -86,11 +91,12 @@ void X11ClipboardReader::onEvent(const xcb_generic_event_t& event) {
     switch (event.response_type & 0x7f) {
         case XCB_SELECTION_NOTIFY: {
             const auto& notify = reinterpret_cast<const xcb_selection_notify_event_t&>(event);
-            if (notify.requestor != connection_->window() || notify.selection != clipboard_)
+            if (notify.selection != clipboard_)
                 return;
             for (Transfer* transfer : transfers_) {
                 // A refusal names no property, so only its target tells which read it answers.
-                if (!transfer->answered && transfer->target == notify.target &&
+                if (!transfer->answered && transfer->window == notify.requestor &&
+                    transfer->target == notify.target &&
                     (notify.property == transfer->property || notify.property == XCB_ATOM_NONE)) {
                     transfer->answered = true;
                     transfer->refused = notify.property == XCB_ATOM_NONE;
@@ -103,10 +109,11 @@ void X11ClipboardReader::onEvent(const xcb_generic_event_t& event) {
         }
         case XCB_PROPERTY_NOTIFY: {
             const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-            if (notify.window != connection_->window() || notify.state != XCB_PROPERTY_NEW_VALUE)
+            if (notify.state != XCB_PROPERTY_NEW_VALUE)
                 return;
             for (Transfer* transfer : transfers_) {
-                if (transfer->answered && transfer->property == notify.atom)
+                if (transfer->answered && transfer->window == notify.window &&
+                    transfer->property == notify.atom)
                     ++transfer->newValues;
             }
             return;
@@ -116,27 +123,37 @@ void X11ClipboardReader::onEvent(const xcb_generic_event_t& event) {
     }
 }
 
-std::uint32_t X11ClipboardReader::freeProperty() {
-    for (unsigned tries = 0; tries < kPropertyPool; ++tries) {
-        const unsigned slot = nextProperty_++ % kPropertyPool;
-        const std::uint32_t property =
-            connection_->atom("QUILLET_CLIPBOARD_" + std::to_string(slot));
+bool X11ClipboardReader::addSlot() {
+    const Slot made{connection_->createHiddenWindow(),
+                    connection_->atom("QUILLET_CLIPBOARD_" + std::to_string(slots_.size()))};
+    if (made.window == 0 || made.property == XCB_ATOM_NONE)
+        return false;
+    slots_.push_back(made);
+    return true;
+}
+
+X11ClipboardReader::Slot X11ClipboardReader::freeSlot() {
+    for (unsigned tries = 0; tries < kSlotPool; ++tries) {
+        const unsigned index = nextSlot_++ % kSlotPool;
+        if (index >= slots_.size() && !addSlot())
+            return {};
+        const Slot slot = slots_[index];
         const bool busy = std::any_of(transfers_.begin(), transfers_.end(),
-                                      [&](const Transfer* t) { return t->property == property; });
+                                      [&](const Transfer* t) { return t->window == slot.window; });
         if (!busy)
-            return property;
+            return slot;
     }
-    return XCB_ATOM_NONE;
+    return {};
 }
 
 std::optional<X11ClipboardReader::Property> X11ClipboardReader::takeProperty(
-    std::uint32_t property) {
+    std::uint32_t window, std::uint32_t property) {
     xcb_connection_t* c = connection_->connection();
     // The whole value at once: only a read that reaches the end deletes the property, and the
     // deletion is what asks an owner for its next chunk.
     XcbReply<xcb_get_property_reply_t> reply{xcb_get_property_reply(
         c,
-        xcb_get_property(c, 1, connection_->window(), property, XCB_GET_PROPERTY_TYPE_ANY, 0,
+        xcb_get_property(c, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0,
                          std::uint32_t(std::min<std::size_t>(maxBytes_ / 4 + 1, UINT32_MAX / 4))),
         nullptr)};
     connection_->drain();
@@ -144,7 +161,7 @@ std::optional<X11ClipboardReader::Property> X11ClipboardReader::takeProperty(
         return std::nullopt;
     Property result;
     if (reply->bytes_after != 0) {
-        xcb_delete_property(c, connection_->window(), property);
+        xcb_delete_property(c, window, property);
         xcb_flush(c);
         result.complete = false;
         return result;
@@ -159,12 +176,13 @@ std::optional<X11ClipboardReader::Property> X11ClipboardReader::takeProperty(
 std::unique_ptr<X11ClipboardReader::Conversion> X11ClipboardReader::start(std::uint32_t target) {
     if (!connection_->valid() || target == XCB_ATOM_NONE)
         return nullptr;
-    const std::uint32_t property = freeProperty();
-    if (property == XCB_ATOM_NONE)
+    const Slot slot = freeSlot();
+    if (slot.window == 0)
         return nullptr;
-    auto conversion = std::make_unique<Conversion>(*this, target, property);
+    auto conversion = std::make_unique<Conversion>(*this, target, slot.window, slot.property);
     xcb_connection_t* c = connection_->connection();
-    const xcb_window_t window = connection_->window();
+    const xcb_window_t window = slot.window;
+    const std::uint32_t property = slot.property;
     // What an earlier, abandoned read left there must not pass for this answer.
     xcb_delete_property(c, window, property);
     xcb_convert_selection(c, window, clipboard_, target, property, XCB_CURRENT_TIME);
@@ -202,7 +220,7 @@ std::optional<X11ClipboardReader::Property> X11ClipboardReader::finish(Conversio
     progressed();
 
     const std::uint32_t incr = connection_->atom("INCR");
-    std::optional<Property> first = takeProperty(transfer.property);
+    std::optional<Property> first = takeProperty(transfer.window, transfer.property);
     if (!first || !first->complete || first->bytes.size() > maxBytes_)
         return std::nullopt;
     if (first->type != incr || incr == XCB_ATOM_NONE)
@@ -216,7 +234,7 @@ std::optional<X11ClipboardReader::Property> X11ClipboardReader::finish(Conversio
         if (!connection_->waitUntil([&] { return transfer.newValues > 0; }, wait.deadline))
             return std::nullopt;
         transfer.newValues = 0;
-        std::optional<Property> chunk = takeProperty(transfer.property);
+        std::optional<Property> chunk = takeProperty(transfer.window, transfer.property);
         if (!chunk)
             continue;
         if (!chunk->complete)
@@ -394,8 +412,8 @@ ClipboardChange X11ClipboardReader::snapshot(std::uint32_t owner, Budget budget)
 void X11ClipboardReader::prepare() {
     if (!connection_->valid())
         return;
-    for (unsigned slot = 0; slot < kPropertyPool; ++slot)
-        connection_->atom("QUILLET_CLIPBOARD_" + std::to_string(slot));
+    while (slots_.size() < kSlotPool && addSlot()) {
+    }
     for (const char* name : kTextTargets)
         connection_->atom(name);
     for (const char* name : {"TARGETS", "INCR", "image/png", "image/bmp", kPasswordHint})

@@ -73,6 +73,8 @@ class X11ClipboardReader final : public ClipboardReader {
     // One conversion in progress; the event listener fills it in.
     struct Transfer {
         std::uint32_t target = 0;
+        // The window that asked, and its property that the answer is written to.
+        std::uint32_t window = 0;
         std::uint32_t property = 0;
         bool answered = false;
         bool refused = false;
@@ -99,7 +101,7 @@ class X11ClipboardReader final : public ClipboardReader {
     std::optional<Property> convert(std::uint32_t target, Wait& wait, std::uint32_t owner);
 
     void onEvent(const xcb_generic_event_t& event);
-    std::optional<Property> takeProperty(std::uint32_t property);
+    std::optional<Property> takeProperty(std::uint32_t window, std::uint32_t property);
     std::optional<std::vector<std::string>> targetNames(std::optional<Property> answer);
     ClipboardOffer offerOf(const std::vector<std::string>& names);
     // The secret mark, when the hint is offered; nothing when it is offered but not handed over.
@@ -112,7 +114,14 @@ class X11ClipboardReader final : public ClipboardReader {
                                         std::optional<std::optional<Property>> utf8);
     std::optional<ClipboardImage> readImage(const std::vector<std::string>& names, Wait& wait,
                                             std::uint32_t owner);
-    std::uint32_t freeProperty();
+    // A requestor window and property that no read in progress uses; 0s when there is none.
+    struct Slot {
+        std::uint32_t window = 0;
+        std::uint32_t property = 0;
+    };
+    Slot freeSlot();
+    // Makes the next slot of the pool; false when it cannot be made.
+    bool addSlot();
     const std::set<std::string>& readableImageTypes();
     // The process id of the client that made `window`; 0 when it cannot be found.
     std::uint32_t pidOf(std::uint32_t window);
@@ -122,7 +131,9 @@ class X11ClipboardReader final : public ClipboardReader {
     std::uint32_t clipboard_ = 0;
     int listener_ = 0;
     std::vector<Transfer*> transfers_;
-    unsigned nextProperty_ = 0;
+    // Made as they are first needed.
+    std::vector<Slot> slots_;
+    unsigned nextSlot_ = 0;
     std::optional<bool> resourceExtension_;
     std::optional<std::set<std::string>> imageTypes_;
 };
