@@ -47,6 +47,9 @@ void AutoHide::scheduleAfter(int ms) {
 
 void AutoHide::Timer1Timer() {
     const WindowRect before = window_.frame();
+    const bool movedByOthers =
+        seen_ && !(*seen_ == before.position) && !(asked_ && *asked_ == before.position);
+    seen_ = before.position;
     refusedMoves_ = asked_ && !(*asked_ == before.position) ? refusedMoves_ + 1 : 0;
     asked_.reset();
     const PixelSize screen = window_.screenSize();
@@ -59,6 +62,11 @@ void AutoHide::Timer1Timer() {
         const AutoHideTickResult tick = AutoHideTick(
             before, pointer->position, pointer->leftButtonDown, screen, edges, moveAction_);
         moveAction_ = tick.MoveAction;
+        if (!(tick.position == before.position) && movedByOthers) {
+            // Not yet: the same tick once the window has been seen there twice.
+            scheduleAfter(kSettleMs);
+            return;
+        }
         if (!(tick.position == before.position)) {
             window_.moveTo(tick.position);
             asked_ = tick.position;

@@ -39,6 +39,12 @@ class AutoHide final : public QObject {
     static constexpr int kDockedPollMs = 500;
     // How often the button is looked at while it holds back a hide.
     static constexpr int kButtonHeldMs = 10;
+    // A slide starts from a place the window has been seen at before: when it stands somewhere
+    // else than the last look saw it, and not where auto-hide moved it, it is looked at again
+    // this much later. While the window manager frames a window that is shown again, the
+    // window is reported for a moment at the screen's corner, and a slide from there would
+    // carry it into that corner.
+    static constexpr int kSettleMs = 100;
     // After this many moves in a row that the window manager did not carry out, a slide goes
     // on at the docked pace.
     static constexpr int kMostRefusedMoves = 50;
@@ -85,6 +91,8 @@ class AutoHide final : public QObject {
     Pace pace_ = Pace::Stopped;
     // Where the last tick moved the window, while it slides.
     std::optional<WindowPosition> asked_;
+    // Where the last tick found the window.
+    std::optional<WindowPosition> seen_;
     // How many ticks in a row found the window elsewhere than the tick before had moved it.
     int refusedMoves_ = 0;
 };

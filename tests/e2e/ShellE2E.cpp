@@ -191,6 +191,28 @@ TEST_F(PlaceE2E, FiveRestartsLeaveTheWindowWhereItWas) {
     }
 }
 
+// Hidden in the tray and brought back by a click that comes the moment the pointer reaches the
+// icon: the window comes back where it was, and stays there, every time. (While the window
+// manager frames the window again, the toolkit reported it at the screen's corner for a moment,
+// and auto-hide slid it away into that corner.)
+TEST_F(PlaceE2E, BroughtBackFromTheTrayWhereItWas) {
+    EXPECT_EQ(FrameCornerSoon({300, 200}), QPoint(300, 200));
+    TrayHost tray;
+    ASSERT_TRUE(WaitFor([&] { return TrayIconWindows(run->processId()).size() == 1; }, 10000));
+    const QString icon = TrayIconWindows(run->processId()).front();
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE(round);
+        Minimise(window);
+        ASSERT_TRUE(Gone(kMainTitle, run->processId()));
+        MovePointer({960, 540});
+        ClickOn(icon, QStringLiteral("1"));
+        ASSERT_FALSE(WaitForWindow(kMainTitle, run->processId()).isEmpty());
+        // Longer than a slide into a corner would take.
+        QThread::msleep(600);
+        EXPECT_EQ(FrameRect(window).topLeft(), QPoint(300, 200));
+    }
+}
+
 TEST_F(PlaceE2E, DialogsAreCentredAsTheUserSeesThem) {
     const QRect screen(0, 0, 1920, 1080);
     for (const QPoint corner : {QPoint(300, 200), QPoint(1200, 60)}) {

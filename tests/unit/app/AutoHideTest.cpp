@@ -112,6 +112,31 @@ TEST_F(AutoHideTest, EachTickPicksThePaceOfTheNext) {
     EXPECT_EQ(autoHide.nextTickInMs(), AutoHide::kTickMs);
 }
 
+// Shown again, the window is reported at the screen's corner for a moment before the window
+// manager has placed it: a slide starts only from where the window has been seen twice.
+TEST_F(AutoHideTest, ASlideStartsOnlyFromWhereTheWindowWasSeenTwice) {
+    pointer.position = {1500, 900};
+    autoHide.Timer1Timer();  // seen at (400, 300), away from every edge
+
+    window.position = {0, 0};
+    autoHide.Timer1Timer();
+    EXPECT_TRUE(window.moves.empty()) << "slid from a passing report";
+    EXPECT_EQ(autoHide.nextTickInMs(), AutoHide::kSettleMs);
+    window.position = {400, 300};
+    autoHide.Timer1Timer();
+    EXPECT_TRUE(window.moves.empty());
+
+    // Put at the edge by the user, it slides once it is seen there again.
+    window.position = {400, 1};
+    autoHide.Timer1Timer();
+    EXPECT_TRUE(window.moves.empty());
+    autoHide.Timer1Timer();
+    EXPECT_EQ(window.moves, (std::vector<WindowPosition>{{400, -49}}));
+    // Its own steps need no second look.
+    autoHide.Timer1Timer();
+    EXPECT_EQ(window.moves.back(), (WindowPosition{400, -99}));
+}
+
 TEST_F(AutoHideTest, ACrossingLooksAgainAtOnce) {
     constexpr platform::NativeWindow kNative = 77;
     autoHide.watchCrossings(kNative);
