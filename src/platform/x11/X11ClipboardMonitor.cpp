@@ -36,9 +36,12 @@ void X11ClipboardMonitor::onEvent(const xcb_generic_event_t& event) {
     const auto& notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event);
     if (notify.selection != clipboard_)
         return;
-    if (notify.subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER)
-        announce(true, notify.owner, notify.timestamp);
-    else
+    if (notify.subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER) {
+        // Asked here, in the middle of handing out events, rather than when the change's turn
+        // comes: an earlier change may still be read, and this owner may be replaced meanwhile.
+        const bool other = notify.owner != XCB_WINDOW_NONE && notify.owner != ownWindow_;
+        announce(true, notify.owner, notify.timestamp, other ? reader_.open() : nullptr);
+    } else
         announce(false, XCB_WINDOW_NONE, notify.timestamp);
 }
 
@@ -81,9 +84,10 @@ void X11ClipboardMonitor::selectEvents(bool on) {
     xcb_flush(connection_->connection());
 }
 
-void X11ClipboardMonitor::announce(bool change, std::uint32_t owner, std::uint32_t time) {
-    pending_.push_back(
-        {nextSequence_++, generation_, change, owner, time, std::chrono::steady_clock::now()});
+void X11ClipboardMonitor::announce(bool change, std::uint32_t owner, std::uint32_t time,
+                                   std::shared_ptr<X11ClipboardReader::Opening> opening) {
+    pending_.push_back({nextSequence_++, generation_, change, owner, time,
+                        std::chrono::steady_clock::now(), std::move(opening)});
     if (change)
         ++changesAnnounced_;
     schedule();
@@ -109,7 +113,7 @@ void X11ClipboardMonitor::process() {
     // taken, so a change that comes while an earlier owner is slow to answer is still read
     // while its own owner holds the clipboard.
     while (!pending_.empty()) {
-        const Announcement announcement = pending_.front();
+        Announcement announcement = std::move(pending_.front());
         pending_.pop_front();
         done_.emplace(announcement.sequence, take(announcement));
         emitReady();
@@ -132,7 +136,7 @@ X11ClipboardMonitor::Event X11ClipboardMonitor::take(const Announcement& announc
         change.ownWrite = true;
         return event;
     }
-    change = reader_.snapshot(announcement.owner, budget_);
+    change = reader_.snapshot(announcement.owner, budget_, announcement.opening);
     return event;
 }
 

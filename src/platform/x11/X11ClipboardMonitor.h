@@ -11,12 +11,11 @@
 #include <optional>
 
 #include "X11ClipboardConnection.h"
+#include "X11ClipboardReader.h"
 #include "platform/ClipboardContent.h"
 #include "platform/ClipboardReader.h"
 
 namespace quillet::platform {
-
-class X11ClipboardReader;
 
 // Watches the CLIPBOARD selection through the XFixes extension and reads each new content the
 // moment its change is announced, before the next copy can replace it (an X11 owner offers its
@@ -64,10 +63,13 @@ class X11ClipboardMonitor {
         // For an owner-gone report: the server time of the event.
         std::uint32_t time = 0;
         std::chrono::steady_clock::time_point announced;
+        // For a change of another program's: the first questions, asked when it was announced.
+        std::shared_ptr<X11ClipboardReader::Opening> opening;
     };
 
     void onEvent(const xcb_generic_event_t& event);
-    void announce(bool change, std::uint32_t owner, std::uint32_t time);
+    void announce(bool change, std::uint32_t owner, std::uint32_t time,
+                  std::shared_ptr<X11ClipboardReader::Opening> opening = nullptr);
     void schedule();
     void process();
     Event take(const Announcement& announcement);

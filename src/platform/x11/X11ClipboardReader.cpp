@@ -378,13 +378,29 @@ std::optional<ClipboardImage> X11ClipboardReader::image(Budget budget) {
     return readImage(*names, wait, XCB_WINDOW_NONE);
 }
 
-ClipboardChange X11ClipboardReader::snapshot(std::uint32_t owner, Budget budget) {
-    ClipboardChange change;
-    Wait wait{DeadlineAfter(budget), budget};
+class X11ClipboardReader::Opening {
+  public:
+    std::unique_ptr<Conversion> targets;
+    std::unique_ptr<Conversion> utf8;
+};
+
+std::shared_ptr<X11ClipboardReader::Opening> X11ClipboardReader::open() {
     // The owner may be replaced, and may exit, at any moment: its targets and the text most
     // owners offer are asked for in one go, before anything is waited for.
-    std::unique_ptr<Conversion> targets = start(connection_->atom("TARGETS"));
-    std::unique_ptr<Conversion> utf8 = start(connection_->atom("UTF8_STRING"));
+    auto opening = std::make_shared<Opening>();
+    opening->targets = start(connection_->atom("TARGETS"));
+    opening->utf8 = start(connection_->atom("UTF8_STRING"));
+    return opening;
+}
+
+ClipboardChange X11ClipboardReader::snapshot(std::uint32_t owner, Budget budget,
+                                             std::shared_ptr<Opening> opening) {
+    ClipboardChange change;
+    Wait wait{DeadlineAfter(budget), budget};
+    if (!opening)
+        opening = open();
+    std::unique_ptr<Conversion> targets = std::move(opening->targets);
+    std::unique_ptr<Conversion> utf8 = std::move(opening->utf8);
     // Asked of the server while the owner answers; its window is gone once it has exited.
     change.ownerPath = executablePathOf(owner);
     std::optional<std::vector<std::string>> names =

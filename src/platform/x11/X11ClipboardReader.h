@@ -50,7 +50,14 @@ class X11ClipboardReader final : public ClipboardReader {
     // gives are taken: once another window owns the clipboard, what is left unread stays so.
     // `budget` bounds every wait for an answer; a large transfer that keeps coming may take
     // longer, as long as no part of it is late by more than `budget`.
-    ClipboardChange snapshot(std::uint32_t owner, Budget budget);
+    // `opening`, when given, holds the first questions, asked earlier by open().
+    class Opening;
+    ClipboardChange snapshot(std::uint32_t owner, Budget budget,
+                             std::shared_ptr<Opening> opening = nullptr);
+    // The first questions of a snapshot (the targets and the likeliest text), asked at once:
+    // called the moment a change is announced, even while another read is in progress, they
+    // reach the owner while it still holds the clipboard. Nothing is waited for here.
+    std::shared_ptr<Opening> open();
 
     // The path of the executable of the client that made `window`; empty when not found.
     std::string executablePathOf(std::uint32_t window);
