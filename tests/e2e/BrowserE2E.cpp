@@ -54,7 +54,7 @@ TEST(BrowserE2E, SelectedClipIsWhatAnotherProgramPastes) {
     QTemporaryDir elsewhere;
     auto run = program.start(elsewhere.path());
     const QString window = WaitForWindow(kMainTitle, run->processId());
-    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(window.isEmpty()) << DescribeProgram(*run).toStdString();
     // The first show selects the newest clip and puts it on the clipboard.
     EXPECT_EQ(ClipboardSoon(QStringLiteral("newest")), QStringLiteral("newest"));
 

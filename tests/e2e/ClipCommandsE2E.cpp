@@ -136,7 +136,7 @@ class ClipCommandsE2E : public ::testing::Test {
     void Start() {
         run = program.start(elsewhere.path());
         window = WaitForWindow(kMainTitle, run->processId());
-        ASSERT_FALSE(window.isEmpty());
+        ASSERT_FALSE(window.isEmpty()) << DescribeProgram(*run).toStdString();
         QThread::msleep(500);
     }
 
@@ -180,7 +180,8 @@ class ClipCommandsE2E : public ::testing::Test {
     // Types `path` into the file dialog `title` and accepts it.
     void ChooseFile(const QString& title, const QString& path) {
         const QString dialog = WaitForDialog(title);
-        ASSERT_FALSE(dialog.isEmpty()) << title.toStdString();
+        ASSERT_FALSE(dialog.isEmpty()) << title.toStdString() << '\n'
+                                       << DescribeProgram(*run).toStdString();
         RunTool(QStringLiteral("xdotool"),
                 {QStringLiteral("windowactivate"), QStringLiteral("--sync"), dialog});
         Keys(QStringLiteral("ctrl+a"));

@@ -66,11 +66,7 @@ void Dismiss(const QString& box) {
     TypeKeys(box, QStringLiteral("Return"));
     QElapsedTimer clock;
     clock.start();
-    while (!RunTool(QStringLiteral("xdotool"),
-                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                     QStringLiteral("--name"), QStringLiteral("^Quillet$")})
-                .isEmpty() &&
-           clock.elapsed() < 5000)
+    while (!FindWindows(QStringLiteral("Quillet")).isEmpty() && clock.elapsed() < 5000)
         QThread::msleep(50);
 }
 

@@ -186,7 +186,7 @@ TEST_F(PlaceE2E, FiveRestartsLeaveTheWindowWhereItWas) {
             << Options().toStdString();
         run = program.start(elsewhere.path());
         window = WaitForWindow(kMainTitle, run->processId());
-        ASSERT_FALSE(window.isEmpty());
+        ASSERT_FALSE(window.isEmpty()) << DescribeProgram(*run).toStdString();
         EXPECT_EQ(FrameCornerSoon(moved), moved);
     }
 }

@@ -88,7 +88,7 @@ TEST_F(StartUpE2E, KilledInstanceDoesNotBlockTheNextStart) {
 TEST_F(StartUpE2E, MainWindowHasNoTaskbarEntryAndStaysOnTop) {
     auto run = program.start(elsewhere.path());
     const QString window = WaitForWindow(kMainTitle, run->processId());
-    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(window.isEmpty()) << DescribeProgram(*run).toStdString();
     const QString state = WindowProperty(window, QStringLiteral("_NET_WM_STATE"));
     for (const char* mark :
          {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE"})

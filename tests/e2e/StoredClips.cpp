@@ -81,7 +81,7 @@ void RunningQuillet::SetUp() {
     Prepare();
     run = Start();
     window = WaitForWindow(kMainTitle, run->processId());
-    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(window.isEmpty()) << DescribeProgram(*run).toStdString();
 }
 
 void RunningQuillet::WriteOptions(const QByteArray& text) const {

@@ -41,14 +41,147 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
     return true;
 }
 
+namespace {
+
+// A connection of its own for a helper's few requests: the test's Qt connection is not
+// touched, and errors arrive as replies instead of ending the process.
+class Connection {
+  public:
+    Connection() : c_(xcb_connect(nullptr, nullptr)) {}
+    ~Connection() { xcb_disconnect(c_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool ok() const { return !xcb_connection_has_error(c_); }
+    xcb_connection_t* get() const { return c_; }
+
+    xcb_atom_t atom(const char* name) const {
+        auto* reply = xcb_intern_atom_reply(
+            c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return result;
+    }
+
+  private:
+    xcb_connection_t* c_;
+};
+
+struct ListedWindow {
+    xcb_window_t id = 0;
+    bool viewable = false;
+    qint64 pid = 0;
+    QByteArray wmName;     // WM_NAME
+    QByteArray netWmName;  // _NET_WM_NAME
+};
+
+QByteArray PropertyBytes(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
+    auto* reply = xcb_get_property_reply(c, cookie, nullptr);
+    QByteArray bytes;
+    if (reply)
+        bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                           xcb_get_property_value_length(reply));
+    std::free(reply);
+    return bytes;
+}
+
+// Every window below `parent`, depth first in stacking order. A window that is destroyed while
+// it is read is left out: other programs open and close windows all the time (a clipboard
+// reader's window lives a few milliseconds), and xdotool's search gave up on the first such
+// window, so that a window that was there was reported missing, and one that was still there
+// reported gone.
+struct NameAtoms {
+    xcb_atom_t pid, netWmName;
+};
+
+void ListTree(xcb_connection_t* c, const NameAtoms& atoms, xcb_window_t parent,
+              std::vector<ListedWindow>& out) {
+    auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr);
+    if (!tree)
+        return;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const int count = xcb_query_tree_children_length(tree);
+    struct Pending {
+        xcb_get_window_attributes_cookie_t attributes;
+        xcb_get_property_cookie_t pid, wmName, netWmName;
+    };
+    std::vector<Pending> pending;
+    pending.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const xcb_window_t w = children[i];
+        pending.push_back(
+            {xcb_get_window_attributes(c, w),
+             xcb_get_property(c, 0, w, atoms.pid, XCB_ATOM_CARDINAL, 0, 1),
+             xcb_get_property(c, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+             xcb_get_property(c, 0, w, atoms.netWmName, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024)});
+    }
+    std::vector<xcb_window_t> alive;
+    for (int i = 0; i < count; ++i) {
+        ListedWindow listed;
+        listed.id = children[i];
+        auto* attributes =
+            xcb_get_window_attributes_reply(c, pending[size_t(i)].attributes, nullptr);
+        const QByteArray pid = PropertyBytes(c, pending[size_t(i)].pid);
+        listed.wmName = PropertyBytes(c, pending[size_t(i)].wmName);
+        listed.netWmName = PropertyBytes(c, pending[size_t(i)].netWmName);
+        if (!attributes)
+            continue;
+        listed.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        if (pid.size() == 4)
+            listed.pid = *reinterpret_cast<const quint32*>(pid.constData());
+        out.push_back(listed);
+        alive.push_back(listed.id);
+    }
+    std::free(tree);
+    for (xcb_window_t w : alive)
+        ListTree(c, atoms, w, out);
+}
+
+// The windows of process `pid` (every process's when 0).
+std::vector<ListedWindow> ListWindows(qint64 pid, bool onlyVisible) {
+    std::vector<ListedWindow> all;
+    Connection x;
+    if (!x.ok())
+        return all;
+    const NameAtoms atoms{x.atom("_NET_WM_PID"), x.atom("_NET_WM_NAME")};
+    ListTree(x.get(), atoms, xcb_setup_roots_iterator(xcb_get_setup(x.get())).data->root, all);
+    std::erase_if(all, [&](const ListedWindow& w) {
+        return (pid != 0 && w.pid != pid) || (onlyVisible && !w.viewable);
+    });
+    return all;
+}
+
+}  // namespace
+
 QStringList FindWindows(const QString& title, qint64 pid) {
-    QStringList args{QStringLiteral("search"), QStringLiteral("--all"),
-                     QStringLiteral("--onlyvisible")};
-    if (pid != 0)
-        args << QStringLiteral("--pid") << QString::number(pid);
-    args << QStringLiteral("--name")
-         << QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
-    return RunTool(QStringLiteral("xdotool"), args).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // As xdotool's search by name does, only windows with a WM_NAME count. Its text is
+    // compound text for most titles that are not Latin-1, and the same as the UTF-8 name.
+    const QByteArray name = title.toUtf8();
+    QStringList found;
+    for (const ListedWindow& w : ListWindows(pid, true))
+        if (!w.wmName.isEmpty() && (w.netWmName.isEmpty() ? w.wmName : w.netWmName) == name)
+            found << QString::number(w.id);
+    return found;
+}
+
+QString DescribeProgram(const QProcess& process) {
+    QString text;
+    if (process.state() != QProcess::Running)
+        return QStringLiteral("The program has ended (exit code %1).").arg(process.exitCode());
+    text += QStringLiteral("The program's windows:\n");
+    for (const ListedWindow& w : ListWindows(process.processId(), false))
+        text += QStringLiteral("  %1 %2 \"%3\"\n")
+                    .arg(w.id)
+                    .arg(w.viewable ? QStringLiteral("shown") : QStringLiteral("hidden"))
+                    .arg(QString::fromUtf8(w.netWmName.isEmpty() ? w.wmName : w.netWmName));
+    // Where each of its threads is, to tell a program that waits from one that is stuck.
+    text += RunTool(
+        QStringLiteral("gdb"),
+        {QStringLiteral("-p"), QString::number(process.processId()), QStringLiteral("-batch"),
+         QStringLiteral("-ex"), QStringLiteral("thread apply all bt 25")},
+        60000);
+    return text;
 }
 
 QString WaitForWindow(const QString& title, qint64 pid, int timeoutMs) {
@@ -68,35 +201,30 @@ QString WindowProperty(const QString& window, const QString& name) {
 }
 
 QRect FrameRect(const QString& window) {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    Connection x;
     QRect rect;
-    if (!xcb_connection_has_error(c)) {
-        const auto win = xcb_window_t(window.toULong());
-        auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, win), nullptr);
-        if (geometry) {
-            auto* origin = xcb_translate_coordinates_reply(
-                c, xcb_translate_coordinates(c, win, geometry->root, 0, 0), nullptr);
-            if (origin) {
-                rect = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-                std::free(origin);
-            }
-            std::free(geometry);
+    if (!x.ok())
+        return rect;
+    xcb_connection_t* c = x.get();
+    const auto win = xcb_window_t(window.toULong());
+    auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, win), nullptr);
+    if (geometry) {
+        auto* origin = xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, win, geometry->root, 0, 0), nullptr);
+        if (origin) {
+            rect = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+            std::free(origin);
         }
-        const char name[] = "_NET_FRAME_EXTENTS";
-        auto* atom = xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, uint16_t(sizeof name - 1), name), nullptr);
-        if (atom && rect.isValid()) {
-            auto* extents = xcb_get_property_reply(
-                c, xcb_get_property(c, 0, win, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr);
-            if (extents && xcb_get_property_value_length(extents) == 16) {
-                const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(extents));
-                rect.adjust(-int(v[0]), -int(v[2]), int(v[1]), int(v[3]));
-            }
-            std::free(extents);
-        }
-        std::free(atom);
+        std::free(geometry);
     }
-    xcb_disconnect(c);
+    if (rect.isValid()) {
+        const QByteArray extents = PropertyBytes(
+            c, xcb_get_property(c, 0, win, x.atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4));
+        if (extents.size() == 16) {
+            const auto* v = reinterpret_cast<const uint32_t*>(extents.constData());
+            rect.adjust(-int(v[0]), -int(v[2]), int(v[1]), int(v[3]));
+        }
+    }
     return rect;
 }
 
@@ -129,18 +257,11 @@ void TrayHost::stop() {
 }
 
 QStringList TrayIconWindows(qint64 pid) {
-    // Their title is set only as the UTF-8 name, which xdotool's search by name does not read.
+    // Their title is set only as the UTF-8 name.
     QStringList found;
-    const QStringList all =
-        RunTool(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                 QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"),
-                 QStringLiteral(".*")})
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString& w : all)
-        if (RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), w}).trimmed() ==
-            QStringLiteral("Quillet"))
-            found << w;
+    for (const ListedWindow& w : ListWindows(pid, true))
+        if ((w.netWmName.isEmpty() ? w.wmName : w.netWmName) == "Quillet")
+            found << QString::number(w.id);
     return found;
 }
 
@@ -183,31 +304,21 @@ void TypeKeys(const QString& window, const QString& keys) {
 }
 
 void AskToClose(const QString& window) {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
+    Connection x;
+    if (!x.ok())
         return;
-    }
-    const auto atom = [c](const char* name) {
-        auto* reply = xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return result;
-    };
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = xcb_window_t(window.toULong());
-    message.type = atom("WM_PROTOCOLS");
-    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.type = x.atom("WM_PROTOCOLS");
+    message.data.data32[0] = x.atom("WM_DELETE_WINDOW");
     message.data.data32[1] = XCB_CURRENT_TIME;
     // Checked, so that the server has delivered the message before the connection goes: a
     // message flushed just before the disconnect was lost now and then.
-    std::free(
-        xcb_request_check(c, xcb_send_event_checked(c, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
-                                                    reinterpret_cast<const char*>(&message))));
-    xcb_disconnect(c);
+    std::free(xcb_request_check(
+        x.get(), xcb_send_event_checked(x.get(), 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                                        reinterpret_cast<const char*>(&message))));
 }
 
 bool ExitConfirmed(QProcess& process, const QString& mainWindow) {

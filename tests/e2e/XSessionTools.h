@@ -21,8 +21,13 @@ QString RunTool(const QString& program, const QStringList& args, int timeoutMs =
 // Runs the event loop until `done` or `timeoutMs` has passed; returns `done()`.
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000);
 
-// Ids of the visible windows whose title is exactly `title`, of process `pid` when not 0.
+// Ids of the visible windows that have a WM_NAME and whose title is exactly `title`, of
+// process `pid` when not 0.
 QStringList FindWindows(const QString& title, qint64 pid = 0);
+
+// What a failed wait for one of the program's windows needs to be understood: whether the
+// program still runs, its windows, shown or not, and where each of its threads is.
+QString DescribeProgram(const QProcess& process);
 
 // Waits until FindWindows finds one; returns its id, or empty after `timeoutMs`.
 QString WaitForWindow(const QString& title, qint64 pid = 0, int timeoutMs = 10000);
