@@ -28,7 +28,7 @@ ClipCapture::ClipCapture(store::ClipStore& store, ClipboardWriter& writer, Captu
       enableText_(enableText),
       enableImage_(enableImage) {}
 
-void ClipCapture::CaptureClipboard(platform::ClipboardChange change) {
+void ClipCapture::CaptureClipboard(platform::ClipboardChange change, std::future<QByteArray> bmp) {
     // Whatever this change brings, the earlier content is no longer on the clipboard.
     kept_.reset();
     if (!store_.isOpen() || !change.offer || change.offer->secret)
@@ -39,7 +39,7 @@ void ClipCapture::CaptureClipboard(platform::ClipboardChange change) {
         if (enableText_)
             CaptureText(change);
     } else if (change.offer->image && enableImage_) {
-        CaptureImage(change);
+        CaptureImage(change, std::move(bmp));
     }
 }
 
@@ -80,11 +80,11 @@ void ClipCapture::CaptureText(const platform::ClipboardChange& change) {
     Announce(std::move(row));
 }
 
-void ClipCapture::CaptureImage(platform::ClipboardChange& change) {
+void ClipCapture::CaptureImage(platform::ClipboardChange& change, std::future<QByteArray> encoded) {
     sink_.ClearPreviewReadOnly();
     if (!change.image)
         return;
-    QByteArray bmp = EncodeBmp(DecodeImage(*change.image));
+    QByteArray bmp = encoded.valid() ? encoded.get() : EncodeBmp(DecodeImage(*change.image));
     if (bmp.isEmpty())
         return;
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <future>
 #include <optional>
 
 #include "platform/ClipboardContent.h"
@@ -68,7 +70,8 @@ class ClipCapture {
     // A StoreError from the insert leaves the capture with nothing appended and LastClipText
     // unchanged; an error from the sink leaves it as raised. The program's own writes never
     // come here: the watcher passes them over.
-    void CaptureClipboard(platform::ClipboardChange change);
+    // `bmp`, when valid, gives the change's picture as its clip's file, encoded beforehand.
+    void CaptureClipboard(platform::ClipboardChange change, std::future<QByteArray> bmp = {});
 
     // The clipboard changed: what it held before is no longer there to be taken over. The
     // watcher calls it for every change, in order, the program's own included, before the
@@ -95,7 +98,7 @@ class ClipCapture {
     };
 
     void CaptureText(const platform::ClipboardChange& change);
-    void CaptureImage(platform::ClipboardChange& change);
+    void CaptureImage(platform::ClipboardChange& change, std::future<QByteArray> bmp);
     // Appends the inserted `row` and announces it.
     void Announce(store::ClipRow row);
 

@@ -38,7 +38,13 @@ void ClipboardWatcher::WMDrawClipboard(platform::ClipboardChange change) {
     const Clock::time_point announced =
         now_() - std::chrono::duration_cast<Clock::duration>(change.age);
     const Clock::time_point due = change.ownWrite ? announced : announced + kSettle;
-    queue_.push_back({std::move(change), {}, due});
+    // Only a picture can be captured as one: the platform hands one over only for a content
+    // that is no text and no secret. Should the filter change during the wait, the capture
+    // decides with the filter as it is then.
+    std::future<QByteArray> bmp;
+    if (change.image && enableImage_)
+        bmp = encoder_.Start(*change.image);
+    queue_.push_back({std::move(change), {}, due, std::move(bmp)});
     HandleQueue();
 }
 
@@ -88,7 +94,7 @@ void ClipboardWatcher::Handle(Pending& item) {
     capture_.ClipboardChanged();
     try {
         if (!item.change->ownWrite)
-            capture_.CaptureClipboard(std::move(*item.change));
+            capture_.CaptureClipboard(std::move(*item.change), std::move(item.bmp));
     } catch (...) {
         sink_.ClearShowWithoutCopy();
         throw;

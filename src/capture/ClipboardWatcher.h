@@ -5,8 +5,10 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <future>
 #include <optional>
 
+#include "BackgroundBmpEncoder.h"
 #include "platform/ClipboardContent.h"
 
 class QAction;
@@ -27,7 +29,8 @@ class ClipCapture;
 // The changes are handled one after another in the order they came, each once kSettle has
 // passed since it was announced; an owner-gone report is handled in its place in that order. While
 // one waits, events keep flowing and later changes join the queue behind it, so copies made in
-// quick succession are each stored, in the order they were copied.
+// quick succession are each stored, in the order they were copied. A picture is turned into
+// its clip's file while its change waits.
 class ClipboardWatcher {
   public:
     using Clock = std::chrono::steady_clock;
@@ -82,6 +85,8 @@ class ClipboardWatcher {
         std::optional<platform::ClipboardChange> change;
         platform::ClipboardOwnerGone gone;
         Clock::time_point due;
+        // The change's picture as its clip's file, when its encoding was started on arrival.
+        std::future<QByteArray> bmp;
     };
 
     void HandleQueue();
@@ -96,6 +101,7 @@ class ClipboardWatcher {
     bool captureOn_ = false;
     std::deque<Pending> queue_;
     bool handling_ = false;
+    BackgroundBmpEncoder encoder_;
     // Receiver of the queue's resumption after an error.
     QObject context_;
 };

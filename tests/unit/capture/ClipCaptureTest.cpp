@@ -683,6 +683,39 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.label);
     });
 
+// Pictures are encoded while their changes wait, each on its own: every clip holds the picture
+// of its own copy, in the order of the copies.
+TEST_F(CaptureTest, PicturesInQuickSuccessionEachKeepTheirOwnPicture) {
+    std::vector<QImage> pictures;
+    for (int i = 0; i < 4; ++i) {
+        QImage image(40 + i, 30, QImage::Format_RGB32);
+        image.fill(qRgb(60 * i, 10, 200 - 40 * i));
+        pictures.push_back(image);
+    }
+    sink_.duringWait = [&] {
+        for (std::size_t i = 1; i < pictures.size(); ++i)
+            CopyPicture(pictures[i]);
+    };
+    CopyPicture(pictures[0]);
+
+    const std::vector<Stored> clips = StoredClips();
+    ASSERT_EQ(clips.size(), pictures.size());
+    for (std::size_t i = 0; i < clips.size(); ++i)
+        EXPECT_EQ(clips[i].bytes, EncodeBmp(pictures[i])) << i;
+}
+
+// The filters are read when the change's turn comes, not when it arrives.
+TEST_F(CaptureTest, ImageFilterSwitchedDuringTheWaitDecides) {
+    for (const bool onAtArrival : {true, false}) {
+        SCOPED_TRACE(onAtArrival);
+        enableImage_ = onAtArrival;
+        const std::size_t before = StoredClips().size();
+        sink_.duringWait = [&] { enableImage_ = !onAtArrival; };
+        CopyPicture();
+        EXPECT_EQ(StoredClips().size(), before + (onAtArrival ? 0 : 1));
+    }
+}
+
 TEST_F(CaptureTest, TheTimeTheContentTookToReadCountsAsWaited) {
     const struct {
         int ageMs;
