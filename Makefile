@@ -14,7 +14,7 @@ PACKAGES := cmake g++ make pkg-config \
 	libsqlite3-dev libgtest-dev \
 	libxcb1-dev libxcb-xfixes0-dev libxcb-res0-dev libxcb-keysyms1-dev \
 	libcanberra-dev sound-theme-freedesktop fonts-nanum \
-	xvfb xauth openbox xdotool xclip x11-utils trayer \
+	xvfb xauth openbox xdotool xclip x11-utils trayer gdb \
 	desktop-file-utils libglib2.0-bin \
 	clang-14 libclang-rt-14-dev
 

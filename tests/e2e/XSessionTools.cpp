@@ -6,14 +6,17 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <memory>
+#include <thread>
 
 namespace quillet::e2e {
 
@@ -166,21 +169,30 @@ QStringList FindWindows(const QString& title, qint64 pid) {
 }
 
 QString DescribeProgram(const QProcess& process) {
-    QString text;
     if (process.state() != QProcess::Running)
         return QStringLiteral("The program has ended (exit code %1).").arg(process.exitCode());
-    text += QStringLiteral("The program's windows:\n");
-    for (const ListedWindow& w : ListWindows(process.processId(), false))
-        text += QStringLiteral("  %1 %2 \"%3\"\n")
-                    .arg(w.id)
-                    .arg(w.viewable ? QStringLiteral("shown") : QStringLiteral("hidden"))
-                    .arg(QString::fromUtf8(w.netWmName.isEmpty() ? w.wmName : w.netWmName));
+    const qint64 pid = process.processId();
+    // Read on a thread of its own, so that a display that has stopped answering is reported
+    // instead of holding the test up.
+    auto promise = std::make_shared<std::promise<QString>>();
+    std::future<QString> windows = promise->get_future();
+    std::thread([promise, pid] {
+        QString listed = QStringLiteral("The program's windows:\n");
+        for (const ListedWindow& w : ListWindows(pid, false))
+            listed += QStringLiteral("  %1 %2 \"%3\"\n")
+                          .arg(w.id)
+                          .arg(w.viewable ? QStringLiteral("shown") : QStringLiteral("hidden"))
+                          .arg(QString::fromUtf8(w.netWmName.isEmpty() ? w.wmName : w.netWmName));
+        promise->set_value(listed);
+    }).detach();
+    QString text = windows.wait_for(std::chrono::seconds(5)) == std::future_status::ready
+                       ? windows.get()
+                       : QStringLiteral("The display did not answer within 5 s.\n");
     // Where each of its threads is, to tell a program that waits from one that is stuck.
-    text += RunTool(
-        QStringLiteral("gdb"),
-        {QStringLiteral("-p"), QString::number(process.processId()), QStringLiteral("-batch"),
-         QStringLiteral("-ex"), QStringLiteral("thread apply all bt 25")},
-        60000);
+    text += RunTool(QStringLiteral("gdb"),
+                    {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-batch"),
+                     QStringLiteral("-ex"), QStringLiteral("thread apply all bt 25")},
+                    60000);
     return text;
 }
 
