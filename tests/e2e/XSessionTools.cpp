@@ -76,6 +76,9 @@ struct ListedWindow {
     qint64 pid = 0;
     QByteArray wmName;     // WM_NAME
     QByteArray netWmName;  // _NET_WM_NAME
+
+    // The title as the user sees it: the UTF-8 name, else WM_NAME.
+    QByteArray title() const { return netWmName.isEmpty() ? wmName : netWmName; }
 };
 
 QByteArray PropertyBytes(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
@@ -88,15 +91,15 @@ QByteArray PropertyBytes(xcb_connection_t* c, xcb_get_property_cookie_t cookie) 
     return bytes;
 }
 
+struct NameAtoms {
+    xcb_atom_t pid, netWmName;
+};
+
 // Every window below `parent`, depth first in stacking order. A window that is destroyed while
 // it is read is left out: other programs open and close windows all the time (a clipboard
 // reader's window lives a few milliseconds), and xdotool's search gave up on the first such
 // window, so that a window that was there was reported missing, and one that was still there
 // reported gone.
-struct NameAtoms {
-    xcb_atom_t pid, netWmName;
-};
-
 void ListTree(xcb_connection_t* c, const NameAtoms& atoms, xcb_window_t parent,
               std::vector<ListedWindow>& out) {
     auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr);
@@ -163,7 +166,7 @@ QStringList FindWindows(const QString& title, qint64 pid) {
     const QByteArray name = title.toUtf8();
     QStringList found;
     for (const ListedWindow& w : ListWindows(pid, true))
-        if (!w.wmName.isEmpty() && (w.netWmName.isEmpty() ? w.wmName : w.netWmName) == name)
+        if (!w.wmName.isEmpty() && w.title() == name)
             found << QString::number(w.id);
     return found;
 }
@@ -182,7 +185,7 @@ QString DescribeProgram(const QProcess& process) {
             listed += QStringLiteral("  %1 %2 \"%3\"\n")
                           .arg(w.id)
                           .arg(w.viewable ? QStringLiteral("shown") : QStringLiteral("hidden"))
-                          .arg(QString::fromUtf8(w.netWmName.isEmpty() ? w.wmName : w.netWmName));
+                          .arg(QString::fromUtf8(w.title()));
         promise->set_value(listed);
     }).detach();
     QString text = windows.wait_for(std::chrono::seconds(5)) == std::future_status::ready
@@ -272,7 +275,7 @@ QStringList TrayIconWindows(qint64 pid) {
     // Their title is set only as the UTF-8 name.
     QStringList found;
     for (const ListedWindow& w : ListWindows(pid, true))
-        if ((w.netWmName.isEmpty() ? w.wmName : w.netWmName) == "Quillet")
+        if (w.title() == "Quillet")
             found << QString::number(w.id);
     return found;
 }
